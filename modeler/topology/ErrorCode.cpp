@@ -145,8 +145,7 @@ const char* const kErrorNames[kErrorCodeCount] = {
     "eSizeMustBePositive",
     "ePointerIsNull",
     "eToleranceMustBePositive",
-    "eValueMustBePositive"
-};
+    "eValueMustBePositive"};
 
 // Room for "-2147483648" and the terminator.
 char gNumberBuffer[16];

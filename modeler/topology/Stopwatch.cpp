@@ -8,9 +8,12 @@ namespace {
 std::clock_t gClockStart = 0;
 }
 
-void startClock() { gClockStart = std::clock(); }
+void startClock() {
+    gClockStart = std::clock();
+}
 
-double getClock() { return static_cast<double>(std::clock() - gClockStart) / CLOCKS_PER_SEC; }
+double getClock() {
+    return static_cast<double>(std::clock() - gClockStart) / CLOCKS_PER_SEC;
+}
 
 }  // namespace Facetron
-
