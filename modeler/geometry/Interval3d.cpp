@@ -1,0 +1,28 @@
+#include "modeler/geometry/Interval3d.h"
+
+#include "modeler/geometry/Line3d.h"
+
+namespace Facetron {
+
+Interval3d Interval3d::operator*(const Line3d& ray) const {
+    double t = kMaxReal;
+    for (int i = 0; i < 3; ++i) {
+        const double d = ray.direction[i];
+        if (std::fabs(d) > kEpsZero) {
+            const double bound = d > 0.0 ? upper[i] : lower[i];
+            t = std::min(t, (bound - ray.point[i]) / d);
+        }
+    }
+    Interval3d result(0);
+    for (int i = 0; i < 3; ++i) {
+        const double d = ray.direction[i];
+        const double start = ray.point[i];
+        // A negligible component does not move the ray, whatever t is.
+        const double end = std::fabs(d) > kEpsZero ? start + t * d : start;
+        result.lower[i] = std::min(start, end);
+        result.upper[i] = std::max(start, end);
+    }
+    return result;
+}
+
+}  // namespace Facetron
