@@ -13,6 +13,7 @@
 #include "modeler/geometry/Interval2d.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/PlanarPredicates.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Point2d.h"
 #include "modeler/geometry/Point3d.h"
