@@ -19,6 +19,7 @@
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/SaveRestoreCallback.h"
 #include "modeler/geometry/Tolerances.h"
+#include "modeler/geometry/Transf3d.h"
 #include "modeler/geometry/Vector2d.h"
 #include "modeler/geometry/Vector3d.h"
 
