@@ -24,7 +24,22 @@
 #include "modeler/geometry/Vector3d.h"
 
 #include "modeler/topology/AssertFunction.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Color.h"
+#include "modeler/topology/Curve.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Entity.h"
 #include "modeler/topology/ErrorCode.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
+#include "modeler/topology/HiddenLinesDisplay.h"
 #include "modeler/topology/Stopwatch.h"
+#include "modeler/topology/Surface.h"
+#include "modeler/topology/TriangleCache.h"
+#include "modeler/topology/UnspecifiedCurve.h"
+#include "modeler/topology/UnspecifiedSurface.h"
+#include "modeler/topology/Vertex.h"
+#include "modeler/topology/VertexSurfaceData.h"
 
 #endif

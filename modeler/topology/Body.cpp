@@ -1,0 +1,287 @@
+#include "modeler/topology/Body.h"
+
+#include <functional>
+
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Curve.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/ErrorCode.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Surface.h"
+#include "modeler/topology/TriangleCache.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+// Frees the edges of a loop. Robust against loops that never return to their head: a first
+// pass marks the reachable edges through `prev` (about to be freed anyway), so the second pass
+// frees each edge exactly once.
+void freeLoop(Edge* head) {
+    static char visitedMark;
+    Edge* const visited = reinterpret_cast<Edge*>(&visitedMark);
+    int count = 0;
+    for (Edge* e = head; e != nullptr && e->prev() != visited; e = e->next()) {
+        e->setPrev(visited);
+        ++count;
+    }
+    Edge* e = head;
+    for (int i = 0; i < count; ++i) {
+        Edge* n = e->next();
+        delete e;
+        e = n;
+    }
+}
+
+// Loop length of a face; a loop that does not close is a corrupt body.
+int loopLength(const Face* f) {
+    const int n = checkedLoopLength(f->edgeLoop());
+    if (n < 0) {
+        throw eBadInput;
+    }
+    return n;
+}
+
+}  // namespace
+
+Body::Body()
+    : faceList_(nullptr),
+      surfaceList_(nullptr),
+      curveList_(nullptr),
+      vertexList_(nullptr),
+      next_(nullptr),
+      interval_(Interval3d::kNull),
+      triangleCache_(nullptr) {}
+
+Body::Body(const Body& other) : Body() {
+    takeFrom(other);
+}
+
+Body& Body::operator=(const Body& other) {
+    if (&other != this) {
+        init(true);
+        takeFrom(other);
+    }
+    return *this;
+}
+
+Body::~Body() {
+    init(true);
+}
+
+void Body::takeFrom(const Body& other) {
+    flags_ = other.flags_;
+    faceList_ = other.faceList_;
+    surfaceList_ = other.surfaceList_;
+    curveList_ = other.curveList_;
+    vertexList_ = other.vertexList_;
+    interval_ = other.interval_;
+    triangleCache_ = other.triangleCache_;
+    next_ = nullptr;
+    // The same as other.init(false), which is not callable on a const body.
+    other.flags_ = 0;
+    other.faceList_ = nullptr;
+    other.surfaceList_ = nullptr;
+    other.curveList_ = nullptr;
+    other.vertexList_ = nullptr;
+    other.next_ = nullptr;
+    other.interval_ = Interval3d::kNull;
+    other.triangleCache_ = nullptr;
+}
+
+void Body::init(bool freeAll) {
+    if (freeAll) {
+        for (Vertex* v = vertexList_; v != nullptr;) {
+            Vertex* n = v->next();
+            delete v;
+            v = n;
+        }
+        for (Surface* s = surfaceList_; s != nullptr;) {
+            Surface* n = s->next();
+            delete s;
+            s = n;
+        }
+        for (Curve* c = curveList_; c != nullptr;) {
+            Curve* n = c->next();
+            delete c;
+            c = n;
+        }
+        for (Face* f = faceList_; f != nullptr;) {
+            Face* n = f->next();
+            freeLoop(f->edgeLoop());
+            delete f;
+            f = n;
+        }
+        delete triangleCache_;
+    }
+    flags_ = 0;
+    faceList_ = nullptr;
+    surfaceList_ = nullptr;
+    curveList_ = nullptr;
+    vertexList_ = nullptr;
+    next_ = nullptr;
+    triangleCache_ = nullptr;
+    interval_ = Interval3d::kNull;
+    if (freeAll) {
+        modified();
+    }
+}
+
+void Body::modified() {
+    setTriangleCache(nullptr);
+    setFlagOff(kBodyIntervalValidFlag);
+}
+
+void Body::setTriangleCache(TriangleCache* cache) const {
+    if (cache != triangleCache_) {
+        delete triangleCache_;
+        triangleCache_ = cache;
+    }
+}
+
+const Interval3d& Body::interval() const {
+    if (isFlagOff(kBodyIntervalValidFlag)) {
+        Interval3d box = Interval3d::kNull;
+        for (const Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+            box += v->point();
+        }
+        box.enlarge(10.0 * gEpsAbs);
+        interval_ = box;
+        flags_ |= kBodyIntervalValidFlag;
+    }
+    return interval_;
+}
+
+void Body::addFace(Face* f) {
+    if (f != nullptr) {
+        f->setNext(faceList_);
+        faceList_ = f;
+    }
+}
+
+void Body::addSurface(Surface* s) {
+    if (s != nullptr) {
+        s->setNext(surfaceList_);
+        surfaceList_ = s;
+    }
+}
+
+void Body::addCurve(Curve* c) {
+    if (c != nullptr) {
+        c->setNext(curveList_);
+        curveList_ = c;
+    }
+}
+
+void Body::addVertex(Vertex* v) {
+    if (v != nullptr) {
+        v->setNext(vertexList_);
+        vertexList_ = v;
+    }
+}
+
+int Body::vertexCount() const {
+    int n = 0;
+    for (const Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+        ++n;
+    }
+    return n;
+}
+
+int Body::faceCount() const {
+    int n = 0;
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        ++n;
+    }
+    return n;
+}
+
+int Body::surfaceCount() const {
+    int n = 0;
+    for (const Surface* s = surfaceList_; s != nullptr; s = s->next()) {
+        ++n;
+    }
+    return n;
+}
+
+int Body::curveCount() const {
+    int n = 0;
+    for (const Curve* c = curveList_; c != nullptr; c = c->next()) {
+        ++n;
+    }
+    return n;
+}
+
+int Body::edgeCount() const {
+    int n = 0;
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        n += loopLength(f);
+    }
+    return n;
+}
+
+int Body::triangleCount() const {
+    int n = 0;
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        n += loopLength(f) - 2;
+    }
+    return n;
+}
+
+void Body::setAEFAndBEFFlags() const {
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        const int n = loopLength(f);
+        Edge* e = f->edgeLoop();
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            Edge* p = e->partner();
+            // Each manifold pair is handled once, from its lower address.
+            if (p == nullptr || p->partner() != e || !std::less<const Edge*>()(e, p) ||
+                p->face() == nullptr) {
+                continue;
+            }
+            const Face* g = p->face();
+            if (f->surface() != nullptr) {
+                if (g->surface() == f->surface()) {
+                    e->setFlagOn(kEdgeApproxFlag);
+                    p->setFlagOn(kEdgeApproxFlag);
+                }
+            } else if (g->surface() == nullptr && f->plane().normal.isParallel(g->plane().normal)) {
+                e->setFlagOn(kEdgeBridgeFlag);
+                p->setFlagOn(kEdgeBridgeFlag);
+            }
+        }
+    }
+}
+
+void Body::setHiddenLineParams(HiddenLinesDisplay mode, bool showApproxEdges,
+                               bool showBridgeEdges) {
+    switch (static_cast<int>(mode)) {
+        case kHiddenLinesHidden:
+            setFlagOff(kBodyDisplayMode1Flag | kBodyDisplayMode2Flag);
+            break;
+        case kHiddenLinesShown:
+            setFlagOn(kBodyDisplayMode1Flag);
+            setFlagOff(kBodyDisplayMode2Flag);
+            break;
+        case kHiddenLinesTransparent:
+            setFlagOff(kBodyDisplayMode1Flag);
+            setFlagOn(kBodyDisplayMode2Flag);
+            break;
+        default:
+            break;
+    }
+    if (showApproxEdges) {
+        setFlagOn(kBodyDisplayOption1Flag);
+    } else {
+        setFlagOff(kBodyDisplayOption1Flag);
+    }
+    if (showBridgeEdges) {
+        setFlagOn(kBodyDisplayOption2Flag);
+    } else {
+        setFlagOff(kBodyDisplayOption2Flag);
+    }
+}
+
+}  // namespace Facetron

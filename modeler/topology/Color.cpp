@@ -1,0 +1,7 @@
+#include "modeler/topology/Color.h"
+
+namespace Facetron {
+
+Color gDefaultColor = kColorDefault;
+
+}  // namespace Facetron

@@ -1,0 +1,105 @@
+#ifndef FACETRON_TOPOLOGY_EDGE_H
+#define FACETRON_TOPOLOGY_EDGE_H
+
+#include "modeler/topology/Color.h"
+#include "modeler/topology/Entity.h"
+
+namespace Facetron {
+
+class Curve;
+class Face;
+class Vertex;
+
+// A directed half-edge in the loop of one face, running from its vertex to the vertex of its
+// next edge. The half-edges that lie on one geometric segment form a ring through `partner`;
+// in a closed manifold body each ring is a pair running in opposite directions.
+class Edge : public Entity {
+public:
+    // No links, a ring of one, no curve, colour gDefaultColor.
+    Edge();
+    // As above with vertex v and curve c. With a face the edge goes into f's loop after
+    // `after` (after the loop head when null, alone when the face is empty) and becomes the
+    // loop head; without a face but with `after` it goes into after's loop, face left null.
+    // Finally it joins partner's ring when one is given.
+    Edge(Vertex* v, Face* f, Edge* after, Edge* partner, Curve* c);
+    // Copying would corrupt loops and rings.
+    Edge(const Edge&) = delete;
+    Edge& operator=(const Edge&) = delete;
+
+    Tag tag() const { return tag_; }
+    void setTag(Tag t) { tag_ = t; }
+    void* tagPointer() const { return reinterpret_cast<void*>(tag_); }
+    void setTagPointer(const void* p) { tag_ = reinterpret_cast<Tag>(p); }
+
+    Vertex* vertex() const { return vertex_; }
+    void setVertex(Vertex* v) { vertex_ = v; }
+    Face* face() const { return face_; }
+    void setFace(Face* f) { face_ = f; }
+    Edge* next() const { return next_; }
+    void setNext(Edge* e) { next_ = e; }
+    Edge* prev() const { return prev_; }
+    void setPrev(Edge* e) { prev_ = e; }
+    Edge* partner() const { return partner_; }
+    void setPartner(Edge* e) { partner_ = e; }
+    Curve* curve() const { return curve_; }
+    Color color() const { return color_; }
+    // On this edge, and with wholeRing on every member of its partner ring.
+    void setCurve(Curve* c, bool wholeRing);
+    void setColor(Color k, bool wholeRing);
+
+    // Inserts this edge into e's loop right after e; the face pointer is left alone. An e in
+    // no loop is treated as a loop of one.
+    void addAfter(Edge* e);
+    // Merges p's ring into this one by exchanging the two partner pointers; nothing for null
+    // or for a member of this ring.
+    void addPartner(Edge* p);
+    // Makes this edge a ring of one.
+    void removePartner();
+    // True when p is in this ring (this edge included); false for null.
+    bool hasPartner(const Edge* p) const;
+    // The ring is exactly this edge and its partner.
+    bool isManifold() const { return partner_ != this && partner_->partner_ == this; }
+    // True for exactly one member of every ring (the lowest address), to visit each segment
+    // once.
+    bool isEulerEdge() const;
+    bool isApprox() const { return isFlagOn(kEdgeApproxFlag); }
+    bool isBridge() const { return isFlagOn(kEdgeBridgeFlag); }
+
+    // The next (previous) edge of the loop, crossing bridges: a bridge edge is replaced by the
+    // edge after (before) its partner. Returns this edge when nothing else qualifies.
+    Edge* nextSkipBridge() const;
+    Edge* prevSkipBridge() const;
+
+    // Takes the edge out of its loop (moving the face's loop head on when it was the head) and
+    // out of its ring; clears its loop links and face. Does not free it.
+    void remove();
+
+    // Splits every member of the ring at v; the new halves start at v and the rings are
+    // rebuilt half by half. Throws eVertexPointerIsNull.
+    void split(Vertex* v);
+    // Removes the vertex at the start of this edge from its chain of segments: for every ring
+    // member the neighbouring segment at that vertex is removed and freed and the member
+    // stretched over it. The vertex itself is not freed.
+    void merge();
+    // Joins the loop of this edge's partner (another face) into this edge's face, dropping and
+    // freeing this edge and its partner. The other face is left without edges; the caller
+    // removes it.
+    void mergeLoopsSharingEdge();
+    // Joins p's loop into this edge's loop by a new pair of bridge edges between the start
+    // vertices of this edge and p.
+    void mergeLoopsAddBridgeEdge(Edge* p);
+
+private:
+    Tag tag_;
+    Vertex* vertex_;
+    Face* face_;
+    Edge* next_;
+    Edge* prev_;
+    Edge* partner_;
+    Curve* curve_;
+    Color color_;
+};
+
+}  // namespace Facetron
+
+#endif

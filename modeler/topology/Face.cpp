@@ -1,0 +1,151 @@
+#include "modeler/topology/Face.h"
+
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/ErrorCode.h"
+
+namespace Facetron {
+
+Face::Face()
+    : tag_(0),
+      edgeLoop_(nullptr),
+      surface_(nullptr),
+      next_(nullptr),
+      prev_(nullptr),
+      planeCache_(nullptr),
+      intervalCache_(nullptr),
+      projIntervalCache_(nullptr),
+      color_(gDefaultColor),
+      attrib_(nullptr) {}
+
+Face::Face(Body* body) : Face(nullptr, nullptr, body) {}
+
+Face::Face(Surface* surface, Body* body) : Face(nullptr, surface, body) {}
+
+Face::Face(Edge* loop, Surface* surface, Body* body) : Face() {
+    edgeLoop_ = loop;
+    surface_ = surface;
+    if (body != nullptr) {
+        body->addFace(this);
+    }
+}
+
+Face::Face(const Face& other) : Face() {
+    edgeLoop_ = other.edgeLoop_;
+    surface_ = other.surface_;
+    color_ = other.color_;
+    attrib_ = other.attrib_;
+}
+
+Face& Face::operator=(const Face& other) {
+    if (&other == this) {
+        return *this;
+    }
+    Entity::operator=(other);
+    tag_ = other.tag_;
+    edgeLoop_ = other.edgeLoop_;
+    surface_ = other.surface_;
+    next_ = other.next_;
+    prev_ = other.prev_;
+    color_ = other.color_;
+    attrib_ = other.attrib_;
+    modified();
+    if (other.planeCache_ != nullptr) {
+        planeCache_ = new Plane(*other.planeCache_);
+    }
+    if (other.intervalCache_ != nullptr) {
+        intervalCache_ = new Interval3d(*other.intervalCache_);
+    }
+    if (other.projIntervalCache_ != nullptr) {
+        projIntervalCache_ = new IntInterval3d(*other.projIntervalCache_);
+    }
+    // modified() cleared the front-facing mark together with the projected box; the copy
+    // carries both again.
+    flags_ = other.flags_;
+    return *this;
+}
+
+Face::~Face() {
+    delete planeCache_;
+    delete intervalCache_;
+    delete projIntervalCache_;
+}
+
+const Plane& Face::plane() const {
+    if (planeCache_ == nullptr) {
+        evaluatePlane();
+    }
+    return *planeCache_;
+}
+
+const Interval3d& Face::interval() const {
+    if (intervalCache_ == nullptr) {
+        evaluateInterval();
+    }
+    return *intervalCache_;
+}
+
+void Face::setProjInterval(const IntInterval3d& box) {
+    if (projIntervalCache_ == nullptr) {
+        projIntervalCache_ = new IntInterval3d(box);
+    } else {
+        *projIntervalCache_ = box;
+    }
+}
+
+void Face::deletePlane() const {
+    delete planeCache_;
+    planeCache_ = nullptr;
+}
+
+void Face::deleteInterval() const {
+    delete intervalCache_;
+    intervalCache_ = nullptr;
+}
+
+void Face::deleteProjInterval() {
+    delete projIntervalCache_;
+    projIntervalCache_ = nullptr;
+    setFlagOff(kFaceFrontFacingFlag);
+}
+
+void Face::modified() {
+    deletePlane();
+    deleteInterval();
+    deleteProjInterval();
+}
+
+void Face::addEdge(Edge* e, Edge* after) {
+    if (e == nullptr) {
+        return;
+    }
+    if (after == nullptr) {
+        after = edgeLoop_;
+    }
+    if (after == nullptr) {
+        e->setNext(e);
+        e->setPrev(e);
+    } else {
+        e->addAfter(after);
+    }
+    e->setFace(this);
+    edgeLoop_ = e;
+}
+
+void Face::removeEdge(Edge* e) {
+    if (e == nullptr || e->face() != this) {
+        return;
+    }
+    e->remove();
+}
+
+int Face::edgeCount() const {
+    const int n = checkedLoopLength(edgeLoop_);
+    if (n < 0) {
+        throw eBadInput;
+    }
+    return n;
+}
+
+}  // namespace Facetron

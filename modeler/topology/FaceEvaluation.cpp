@@ -1,0 +1,101 @@
+#include <cmath>
+
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/ErrorCode.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+const Point3d& pointOf(const Edge* e) {
+    if (e->vertex() == nullptr) {
+        throw eVertexPointerIsNull;
+    }
+    return e->vertex()->point();
+}
+
+}  // namespace
+
+double Face::evaluatePlane() const {
+    const int n = checkedLoopLength(edgeLoop_);
+    if (n < 0) {
+        throw eBadInput;
+    }
+    Vector3d normal = Vector3d::kNull;
+    double d = 0.0;
+    if (n == 3) {
+        const Edge* e = edgeLoop_;
+        const Point3d& p0 = pointOf(e);
+        const Point3d& p1 = pointOf(e->next());
+        const Point3d& p2 = pointOf(e->next()->next());
+        normal = (p1 - p0) * (p2 - p0);
+        d = -(normal % Vector3d(p0.x + p1.x + p2.x, p0.y + p1.y + p2.y, p0.z + p1.z + p2.z)) / 3.0;
+    } else if (n == 4) {
+        const Edge* e = edgeLoop_;
+        const Point3d& p0 = pointOf(e);
+        const Point3d& p1 = pointOf(e->next());
+        const Point3d& p2 = pointOf(e->next()->next());
+        const Point3d& p3 = pointOf(e->next()->next()->next());
+        normal = (p2 - p0) * (p3 - p1);
+        d = -0.25 * (normal % Vector3d(p0.x + p1.x + p2.x + p3.x, p0.y + p1.y + p2.y + p3.y,
+                                       p0.z + p1.z + p2.z + p3.z));
+    } else if (n > 0) {
+        // Newell's sums over consecutive triples (p[i-2], p[i-1], p[i]), cyclically.
+        // Walk forwards only: `prev` links are not checked by the length walk.
+        const Edge* last = edgeLoop_;
+        for (int i = 0; i < n - 2; ++i) {
+            last = last->next();
+        }
+        const Point3d* pm2 = &pointOf(last);
+        const Point3d* pm1 = &pointOf(last->next());
+        const Edge* e = edgeLoop_;
+        Vector3d sum = Vector3d::kNull;
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            const Point3d& p = pointOf(e);
+            normal.x += (p.z - pm2->z) * pm1->y;
+            normal.y += (p.x - pm2->x) * pm1->z;
+            normal.z += (p.y - pm2->y) * pm1->x;
+            sum += Vector3d(p.x, p.y, p.z);
+            pm2 = pm1;
+            pm1 = &p;
+        }
+        d = -(normal % sum) / n;
+    }
+    const double length = normal.length();
+    double area = 0.0;
+    Plane plane;
+    if (length > 1e-12) {
+        plane = Plane(normal / length, d / length);
+        area = 0.5 * length;
+    }
+    if (planeCache_ == nullptr) {
+        planeCache_ = new Plane(plane);
+    } else {
+        *planeCache_ = plane;
+    }
+    return area;
+}
+
+void Face::evaluateInterval() const {
+    const int n = checkedLoopLength(edgeLoop_);
+    if (n < 0) {
+        throw eBadInput;
+    }
+    Interval3d box = Interval3d::kNull;
+    const Edge* e = edgeLoop_;
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        box += pointOf(e);
+    }
+    box.enlarge(10.0 * gEpsAbs);
+    if (intervalCache_ == nullptr) {
+        intervalCache_ = new Interval3d(box);
+    } else {
+        *intervalCache_ = box;
+    }
+}
+
+}  // namespace Facetron

@@ -1,0 +1,37 @@
+#include "modeler/topology/Vertex.h"
+
+#include "modeler/topology/Body.h"
+#include "modeler/topology/VertexSurfaceData.h"
+
+namespace Facetron {
+
+Vertex::Vertex()
+    : projPoint_(0, 0, 0),
+      tag_(0),
+      link_(nullptr),
+      point_(Point3d::kNull),
+      vertexSurfaceDataList_(nullptr),
+      next_(nullptr) {}
+
+Vertex::Vertex(const Point3d& p, Body* body) : Vertex() {
+    point_ = p;
+    if (body != nullptr) {
+        body->addVertex(this);
+    }
+}
+
+Vertex::~Vertex() {
+    deleteVertexSurfaceData();
+}
+
+void Vertex::deleteVertexSurfaceData() {
+    VertexSurfaceData* d = vertexSurfaceDataList_;
+    vertexSurfaceDataList_ = nullptr;
+    while (d != nullptr) {
+        VertexSurfaceData* n = d->next();
+        delete d;
+        d = n;
+    }
+}
+
+}  // namespace Facetron

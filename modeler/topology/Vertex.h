@@ -1,0 +1,58 @@
+#ifndef FACETRON_TOPOLOGY_VERTEX_H
+#define FACETRON_TOPOLOGY_VERTEX_H
+
+#include "modeler/geometry/IntPoint3d.h"
+#include "modeler/geometry/Point3d.h"
+#include "modeler/topology/Entity.h"
+
+namespace Facetron {
+
+class Body;
+class Edge;
+class VertexSurfaceData;
+
+// A point of a body. It owns its list of per-surface normals.
+class Vertex : public Entity {
+public:
+    Vertex();
+    // Pushes the vertex at the front of the body's vertex list when a body is given.
+    explicit Vertex(const Point3d& p, Body* body = nullptr);
+    Vertex(const Vertex&) = delete;
+    Vertex& operator=(const Vertex&) = delete;
+    ~Vertex();
+
+    const Point3d& point() const { return point_; }
+    void setPoint(const Point3d& p) { point_ = p; }
+    Vertex* next() const { return next_; }
+    void setNext(Vertex* v) { next_ = v; }
+    VertexSurfaceData* vertexSurfaceDataList() const { return vertexSurfaceDataList_; }
+    void setVertexSurfaceDataList(VertexSurfaceData* d) { vertexSurfaceDataList_ = d; }
+
+    // Scratch fields of the algorithms: a number or pointer, a list of edges, and the position
+    // in the integer view space of the last hidden-line display.
+    Tag tag() const { return tag_; }
+    void setTag(Tag t) { tag_ = t; }
+    void* tagPointer() const { return reinterpret_cast<void*>(tag_); }
+    void setTagPointer(const void* p) { tag_ = reinterpret_cast<Tag>(p); }
+    Edge* link() const { return link_; }
+    void setLink(Edge* e) { link_ = e; }
+    const IntPoint3d& projPoint() const { return projPoint_; }
+    void setProjPoint(const IntPoint3d& p) { projPoint_ = p; }
+
+    // Frees the per-surface normals.
+    void deleteVertexSurfaceData();
+    // Drops what depends on the vertex's neighbourhood: the per-surface normals.
+    void modified() { deleteVertexSurfaceData(); }
+
+private:
+    IntPoint3d projPoint_;
+    Tag tag_;
+    Edge* link_;
+    Point3d point_;
+    VertexSurfaceData* vertexSurfaceDataList_;
+    Vertex* next_;
+};
+
+}  // namespace Facetron
+
+#endif

@@ -1,0 +1,38 @@
+#ifndef FACETRON_TOPOLOGY_VERTEXSURFACEDATA_H
+#define FACETRON_TOPOLOGY_VERTEXSURFACEDATA_H
+
+#include "modeler/geometry/Vector3d.h"
+#include "modeler/topology/Entity.h"
+
+namespace Facetron {
+
+class Surface;
+class Transf3d;
+
+// The unit normal of one curved surface at one vertex, for smooth shading of facets. A vertex
+// owns a list of these, one per surface meeting there.
+class VertexSurfaceData : public Entity {
+public:
+    VertexSurfaceData() : surface_(nullptr), next_(nullptr), normal_(Vector3d::kNull) {}
+    VertexSurfaceData(const VertexSurfaceData&) = delete;
+    VertexSurfaceData& operator=(const VertexSurfaceData&) = delete;
+
+    Surface* surface() const { return surface_; }
+    void setSurface(Surface* s) { surface_ = s; }
+    VertexSurfaceData* next() const { return next_; }
+    void setNext(VertexSurfaceData* d) { next_ = d; }
+    const Vector3d& normal() const { return normal_; }
+    void setNormal(const Vector3d& n) { normal_ = n; }
+
+    // Turns the normal with the matrix part of t (no translation, no renormalising).
+    void transform(const Transf3d& t);
+
+private:
+    Surface* surface_;
+    VertexSurfaceData* next_;
+    Vector3d normal_;
+};
+
+}  // namespace Facetron
+
+#endif
