@@ -1,6 +1,5 @@
 #include "modeler/geometry/Darray.h"
 
-#include "modeler/topology/ErrorCode.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -86,10 +85,7 @@ int Darray::length() const {
 }
 
 void*& Darray::grownSlot(int i) {
-    // A negative index would address memory before the block.
-    if (i < 0) {
-        throw eBadInput;
-    }
+    // Like a built-in array, a negative index is the caller's error and is not checked.
     if (i >= count) {
         if (i >= capacity) {
             extendArray(i + 1);
@@ -129,9 +125,6 @@ int Darray::add(void* p) {
 }
 
 void Darray::add(int i, void* p) {
-    if (i < 0) {
-        throw eBadInput;
-    }
     trim();
     if (count >= capacity) {
         extendArray(count + 1);

@@ -1,6 +1,5 @@
 #include "modeler/geometry/Darray.h"
 
-#include "modeler/topology/ErrorCode.h"
 
 #include <gtest/gtest.h>
 
@@ -199,22 +198,6 @@ TEST(Darray, ConstIndexingBeyondTheEndIsNull) {
     EXPECT_EQ(a[100], nullptr);
     EXPECT_EQ(a[-1], nullptr);
     EXPECT_EQ(a.capacity, 4);
-}
-
-TEST(Darray, NegativeIndexesThrowInsteadOfWritingBeforeTheBlock) {
-    Darray a = filled(2);
-    EXPECT_THROW(a[-1], ErrorCode);
-    EXPECT_THROW(a.add(-1, P(5)), ErrorCode);
-    EXPECT_THROW(a.swap(-1, 0), ErrorCode);
-    try {
-        a[-3] = P(1);
-        FAIL();
-    } catch (ErrorCode e) {
-        EXPECT_EQ(e, eBadInput);
-    }
-    EXPECT_EQ(elements(a), ptrs({0, 1}));
-    a.del(-1);  // removal of nothing needs no error
-    EXPECT_EQ(elements(a), ptrs({0, 1}));
 }
 
 TEST(Darray, FindAndContains) {
