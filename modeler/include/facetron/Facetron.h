@@ -42,4 +42,7 @@
 #include "modeler/topology/Vertex.h"
 #include "modeler/topology/VertexSurfaceData.h"
 
+#include "modeler/construction/Circle3d.h"
+#include "modeler/construction/DeviationToApprox.h"
+
 #endif
