@@ -2,8 +2,11 @@
 #define FACETRON_TOPOLOGY_BODY_H
 
 #include "modeler/geometry/Interval3d.h"
+#include "modeler/geometry/Transf3d.h"
+#include "modeler/topology/Color.h"
 #include "modeler/topology/Entity.h"
 #include "modeler/topology/HiddenLinesDisplay.h"
+#include "modeler/topology/OnOff.h"
 
 namespace Facetron {
 
@@ -76,6 +79,68 @@ public:
     void setAEFAndBEFFlags() const;
     // Stores the hidden-line settings in the flags; an unknown mode keeps the stored one.
     void setHiddenLineParams(HiddenLinesDisplay mode, bool showApproxEdges, bool showBridgeEdges);
+
+    // An independent deep copy with the same flags and cached box and no triangle cache.
+    Body copy() const;
+    // The union of two disjoint shells, without any geometric check: other's lists go to the
+    // ends of this body's, other is left empty and this body is moved into the result.
+    Body combine(Body& other);
+    // Moves every vertex onto the matching vertex of src (same topology, typically the source
+    // of an earlier copy), transformed by t.
+    void copyGeomFrom(const Body& src, const Transf3d& t);
+
+    // Surfaces and curves that cannot follow t become unspecified ones; a mirror keeps the
+    // faces pointing outwards and the body not negated. Each returns *this.
+    Body& transform(const Transf3d& t);
+    Body& operator*=(const Transf3d& t) { return transform(t); }
+    // Transforms this body and moves it into the result.
+    Body operator*(const Transf3d& t);
+    Body& translate(const Vector3d& v);
+    // Throws eBadAxis for a null axis direction.
+    Body& rotate(const Line3d& axis, double angle);
+    // Throw eScaleFactorMustBePositive unless every factor exceeds gEpsNor.
+    Body& scale(const Point3d& center, double f);
+    Body& scale(const Point3d& center, const Vector3d& f);
+    // Scales by the length of l's direction along it; throws eBadAxis for a null direction.
+    Body& stretch(const Line3d& l);
+    // Throws eBadPlane unless the normal has unit length.
+    Body& mirror(const Plane& p);
+    // The rigid motions of Transf3d::align, with its errors.
+    Body& align(const Point3d& p1, const Vector3d& x1, const Vector3d& y1, const Point3d& p2,
+                const Vector3d& x2, const Vector3d& y2);
+    Body& align(const Point3d& p1, const Vector3d& a, const Point3d& p2, const Vector3d& b);
+    Body& align(const Point3d& a1, const Point3d& a2, const Point3d& a3, const Point3d& b1,
+                const Point3d& b2, const Point3d& b3);
+
+    // Reverses every face and flips kBodyNegatedFlag: the body then stands for the
+    // complement of what it enclosed.
+    Body& negate();
+    // Negates this body and moves it into the result.
+    Body operator-();
+
+    // kOn sets the mask on every entity of one kind, anything else clears it.
+    void setFaceFlags(OnOff on, unsigned mask) const;
+    void setEdgeFlags(OnOff on, unsigned mask) const;
+    void setVertexFlags(OnOff on, unsigned mask) const;
+    void setSurfaceFlags(OnOff on, unsigned mask) const;
+    void setCurveFlags(OnOff on, unsigned mask) const;
+    // Unlink and free, keeping the order of the rest, every entity of one kind with any bit of
+    // the mask set. A face takes only its caches along; references to what was freed (edges of
+    // freed faces included) are the caller's business.
+    void deleteMarkedFaces(unsigned mask);
+    void deleteMarkedSurfaces(unsigned mask);
+    void deleteMarkedCurves(unsigned mask);
+    void deleteMarkedVertices(unsigned mask);
+    // Drop the boxes (and planes) cached in the faces.
+    void deleteFaceIntervals() const;
+    void deleteFaceIntervalsAndPlanes() const;
+
+    // Gives every face and every edge the colour.
+    void setColor(Color k);
+
+    // Fills (frees) the smooth surface normals cached in the vertices.
+    void evaluateVertexSurfaceData() const;
+    void deleteVertexSurfaceData() const;
 
 private:
     // Takes over everything of other and leaves it empty.

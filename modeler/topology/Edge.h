@@ -1,6 +1,10 @@
 #ifndef FACETRON_TOPOLOGY_EDGE_H
 #define FACETRON_TOPOLOGY_EDGE_H
 
+#include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/Plane.h"
+#include "modeler/geometry/Point3d.h"
+#include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Entity.h"
 
@@ -9,6 +13,8 @@ namespace Facetron {
 class Curve;
 class Face;
 class Vertex;
+class Surface;
+struct Circle3d;
 
 // A directed half-edge in the loop of one face, running from its vertex to the vertex of its
 // next edge. The half-edges that lie on one geometric segment form a ring through `partner`;
@@ -88,6 +94,39 @@ public:
     // Joins p's loop into this edge's loop by a new pair of bridge edges between the start
     // vertices of this edge and p.
     void mergeLoopsAddBridgeEdge(Edge* p);
+
+    // Geometry, with S the start point and E the start point of the next edge. A degenerate
+    // edge (S = E) has null directions and normals.
+    Vector3d vector() const;  // E - S
+    Vector3d unitVector() const;
+    Point3d point() const;  // S
+    Line3d line() const;    // through S along E - S
+    // The plane and surface of the face; the invalid plane and null without a face.
+    Plane plane() const;
+    Surface* surface() const;
+    // The unit vector in the face plane across the edge, pointing into the face; null without
+    // a face.
+    Vector3d normal() const;
+    // Seen from where the face normal points, the angle turned clockwise from the previous
+    // edge's direction to this one's, in (0, 2 pi]; 2 pi when the edges run straight on.
+    double angleBetweenEdges() const;
+    // The dihedral angle on the material side between this edge's face and its partner's, in
+    // [0, 2 pi]: pi / 2 at a cube edge, pi between coplanar faces; 0 unless manifold.
+    double angleBetweenFaces() const;
+    bool angleBetweenFacesIsConvex() const;
+    bool angleBetweenFacesIsConcave() const;
+    bool angleBetweenFacesIsStraight() const;
+    // The edge lies between a planar face and a facet of a surface, on a circle of that
+    // surface. Throws eBadSurfaceType for a surface kind it does not know.
+    bool isOnCircle() const;
+    // That circle, or the null circle.
+    Circle3d circle() const;
+    // On a circle, and the planar face's loop (bridges skipped) runs entirely along facets of
+    // the same surface.
+    bool isOnFullCircle() const;
+    // The normal for shading the face at the start vertex: the smooth surface normal turned to
+    // the face's side, or the face normal of a planar face.
+    Vector3d vertexNormal() const;
 
 private:
     Tag tag_;

@@ -75,6 +75,17 @@ public:
     double evaluatePlane() const;
     void evaluateInterval() const;
 
+    // Makes the loop run the other way: each edge keeps its partners, flags, colour and curve
+    // but starts at its former end. A cached plane is turned round; the projected box is
+    // dropped.
+    void negate();
+    // With edgesToo the edges of the loop take the colour as well, with wholeRing also their
+    // partners.
+    void setColor(Color k, bool edgesToo = false, bool wholeRing = false);
+    // Colours this face and every face reached from it across approximating edges (unless
+    // stopAtApprox) and bridge edges (unless stopAtBridge), with their edges and partners.
+    void paint(const Body& body, Color k, bool stopAtApprox, bool stopAtBridge);
+
 private:
     Tag tag_;
     Edge* edgeLoop_;

@@ -9,6 +9,7 @@ namespace Facetron {
 
 class Body;
 class Edge;
+class Transf3d;
 class VertexSurfaceData;
 
 // A point of a body. It owns its list of per-surface normals.
@@ -39,6 +40,12 @@ public:
     const IntPoint3d& projPoint() const { return projPoint_; }
     void setProjPoint(const IntPoint3d& p) { projPoint_ = p; }
 
+    // The normal of the surface of e's face at this vertex, made and cached on first request;
+    // null for a face without a surface.
+    VertexSurfaceData* vertexSurfaceData(const Edge* e);
+    // Moves the point with t; the per-surface normals turn with a similarity and are dropped
+    // (recomputed on demand) under any other transformation, which they cannot follow.
+    void transform(const Transf3d& t);
     // Frees the per-surface normals.
     void deleteVertexSurfaceData();
     // Drops what depends on the vertex's neighbourhood: the per-surface normals.

@@ -6,6 +6,7 @@
 
 namespace Facetron {
 
+class Edge;
 class Surface;
 class Transf3d;
 
@@ -14,6 +15,10 @@ class Transf3d;
 class VertexSurfaceData : public Entity {
 public:
     VertexSurfaceData() : surface_(nullptr), next_(nullptr), normal_(Vector3d::kNull) {}
+    // The normal at e's start vertex of the surface of e's face, in no list yet. An exact
+    // surface gives its own normal; an unspecified one the angle-weighted mean of the normals
+    // of its facets around the vertex.
+    explicit VertexSurfaceData(const Edge* e);
     VertexSurfaceData(const VertexSurfaceData&) = delete;
     VertexSurfaceData& operator=(const VertexSurfaceData&) = delete;
 
