@@ -31,6 +31,14 @@ public:
     Body& operator=(const Body& other);
     ~Body();
 
+    // The axis-parallel box spanned by corner and corner + size, with convex faces pointing
+    // outward. Throws eBoxSizesMustNotBeZero for a size component not longer than gEpsAbs.
+    static Body box(const Point3d& corner, const Vector3d& size);
+    // The tetrahedron of four points in either handedness, faces pointing outward. Throws
+    // ePointsAreCoplanar.
+    static Body tetrahedron(const Point3d& a, const Point3d& b, const Point3d& c,
+                            const Point3d& d);
+
     // Empties the body. With freeAll the entities are freed first; without it they are only
     // forgotten (their new owner keeps them).
     void init(bool freeAll);

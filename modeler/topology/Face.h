@@ -10,8 +10,12 @@
 namespace Facetron {
 
 class Body;
+class Curve;
 class Edge;
 class Surface;
+class Transf3d;
+class Vertex;
+struct Circle3d;
 
 // A planar face bounded by one closed loop of half-edges; holes hang on the outer boundary by
 // pairs of bridge edges. The face owns its caches but not its edges: the body frees those.
@@ -23,6 +27,18 @@ public:
     explicit Face(Body* body);
     Face(Surface* surface, Body* body);
     Face(Edge* loop, Surface* surface, Body* body);
+    // A face whose loop is built by makeEdgeLoop from v, c and e; for type 2 the reversed
+    // partner face is made in the body first. out, when given, receives the edge starting at
+    // each v[i]. With split, a loop of four or more edges that is not planar within gEpsAbs
+    // becomes a fan of triangles from v[0]; this face keeps the first one. Nothing more is made
+    // for n < 1. Argument errors of makeEdgeLoop are thrown before anything is made.
+    Face(Vertex** v, Curve** c, Edge** e, int n, int type, bool split, Body* body, Edge** out);
+    // As above through one new vertex per point, made in the body. Throws ePointerIsNull for
+    // null points and eBadInput for an unknown type before any vertex is made.
+    Face(const Point3d* p, int n, int type, bool split, Body* body, Edge** out);
+    // The regular approx-gon inscribed in the circle (see makeEdgeLoop). With type 2 the empty
+    // partner face stays in the body even when the circle is refused.
+    Face(const Circle3d& circle, int type, int approx, Body* body);
     // Shares the loop, surface, colour and attribute of the source, with flags 0, no links and
     // no caches; meant for building a copy of a body.
     Face(const Face& other);
@@ -70,6 +86,22 @@ public:
     void removeEdge(Edge* e);
     // Loop length. Throws eBadInput when the loop does not close.
     int edgeCount() const;
+
+    // Cuts the face by a new pair of approximating edges between the start vertices of e1 and
+    // e2 (both in this loop, different). This face keeps e1 up to the edge before e2; the new
+    // face, made in the body, takes e2 up to the edge before e1 and is returned. Throws
+    // eEdgePointerIsNull, then eBadInput, before anything changes.
+    Face* split(Edge* e1, Edge* e2, Body* body);
+    // Turns a lamina (every edge partnered with the reversed edge of another face) into a
+    // prism: this face moves by t onto new vertices, its partner face stays, and a side face
+    // joins each pair of old and new edges. Throws eBadTransform, eFaceHasNoEdges, then
+    // eVertexPointerIsNull or eBadInput for a face that is not a lamina, before anything
+    // changes.
+    void lift(const Transf3d& t, bool split, Body* body);
+    // Always recomputes the plane.
+    double area() const;
+    // The plane is valid and no vertex lies more than tol on its positive side.
+    bool isPlanar(double tol) const;
 
     // Recompute the caches from the loop; evaluatePlane returns the area enclosed by the loop.
     double evaluatePlane() const;
