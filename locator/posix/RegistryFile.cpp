@@ -146,7 +146,7 @@ int hexDigit(char c) {
     return -1;
 }
 
-// Comma-separated two-digit hex bytes; false when anything else turns up.
+// Comma-separated hex bytes of one or two digits; false when anything else turns up.
 bool readHexBytes(const std::string& list, std::string* bytes) {
     bytes->clear();
     const std::string text = trim(list);
@@ -158,6 +158,9 @@ bool readHexBytes(const std::string& list, std::string* bytes) {
         const std::size_t comma = text.find(',', start);
         const std::string item =
             trim(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (item.empty() && comma == std::string::npos && start > 0) {
+            return true;  // a comma before the end, as a cut-off continuation leaves it
+        }
         if (item.empty() || item.size() > 2) {
             return false;
         }
@@ -318,8 +321,12 @@ RegistryFile RegistryFile::parse(const std::string& contents) {
         }
         std::string data = trim(line.substr(pos + 1));
         if (startsWithNoCase(data, "hex")) {
-            while (!data.empty() && data.back() == '\\' && i + 1 < lines.size()) {
+            // A final line that promises a continuation simply ends the value.
+            while (!data.empty() && data.back() == '\\') {
                 data.pop_back();
+                if (i + 1 == lines.size()) {
+                    break;
+                }
                 data += trim(lines[++i]);
             }
         }
