@@ -43,6 +43,12 @@
 #include "modeler/topology/VertexSurfaceData.h"
 
 #include "modeler/construction/Circle3d.h"
+#include "modeler/construction/CircleCurve.h"
+#include "modeler/construction/ConeSurface.h"
+#include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/DeviationToApprox.h"
+#include "modeler/construction/RevolutionSurface.h"
+#include "modeler/construction/SphereSurface.h"
+#include "modeler/construction/TorusSurface.h"
 
 #endif
