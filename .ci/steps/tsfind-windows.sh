@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the Windows tsfind.exe (32-bit) with the MinGW-w64 cross compiler, then runs an x86-64
-# build of the same sources under Wine on the path that needs no dialog: one installation
-# registered, its folder holding tesk.exe, the configuration file written at once.
+# Builds the Windows tsfind.exe (32-bit) with the MinGW-w64 cross compiler. Then, under Wine and
+# with x86-64 builds of the same sources, drives the chooser window from a second thread, and runs
+# tsfind on the path that needs no dialog: one installation registered, its folder holding
+# tesk.exe, the configuration file written at once.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 build="$root/build/tsfind-windows"
@@ -27,6 +28,10 @@ i686-w64-mingw32-objdump -f "$build/tsfind.exe" | grep -q "file format pei-i386"
 echo "tsfind.exe (32-bit): built"
 
 bash "$root/locator/windows/build.sh" "$build/tsfind-x86-64.exe" x86_64-w64-mingw32
+x86_64-w64-mingw32-g++ -std=c++17 -O1 -Wall -Wextra -static -I"$root" \
+    "$root/tests/locator/windows/ChooserWindowCheck.cpp" "$root/locator/windows/WindowsPlatform.cpp" \
+    "$root/locator/Settings.cpp" "$root/locator/CommandLine.cpp" \
+    -luser32 -lgdi32 -ladvapi32 -o "$build/chooser-check.exe"
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -38,8 +43,12 @@ cleanup() {
 trap cleanup EXIT
 
 timeout 120 wine wineboot -i >/dev/null 2>&1
-# No display here: Wine's null graphics driver lets the splash window exist unseen.
+# No display here: Wine's null graphics driver lets windows exist unseen. It takes effect when
+# Wine starts afresh.
 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /t REG_SZ /d null /f >/dev/null
+wineserver -k
+timeout 60 wine "$build/chooser-check.exe"
+
 wine reg add 'HKLM\Software\Korvane\Tessarc\R15.0\Tessarc 2000' /v TeskLocation /t REG_SZ \
     /d 'C:\Tessarc 2000' /f >/dev/null
 drive_c="$WINEPREFIX/drive_c"

@@ -72,6 +72,9 @@ LRESULT CALLBACK chooserProcedure(HWND window, UINT message, WPARAM wParam, LPAR
             if (state != nullptr) {
                 state->gone = true;
             }
+            // A message sent from another thread is handled inside GetMessage, which then goes
+            // on waiting; a posted message of no meaning lets the loop see that we are done.
+            PostMessageW(nullptr, WM_NULL, 0, 0);
             return 0;
         default:
             break;
