@@ -34,6 +34,7 @@
 #include "modeler/topology/Face.h"
 #include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/HiddenLinesDisplay.h"
+#include "modeler/topology/MakeEdge.h"
 #include "modeler/topology/Stopwatch.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/TriangleCache.h"
