@@ -35,6 +35,7 @@
 #include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/HiddenLinesDisplay.h"
 #include "modeler/topology/MakeEdge.h"
+#include "modeler/topology/MakeEdgeLoop.h"
 #include "modeler/topology/Stopwatch.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/TriangleCache.h"

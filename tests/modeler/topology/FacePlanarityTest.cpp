@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+namespace {
+
+// The regular n-gon of circumradius r about the z axis, lifted by h at point 0.
+std::vector<Point3d> ngon(int n, double r, double lift = 0.0) {
+    std::vector<Point3d> p;
+    for (int i = 0; i < n; ++i) {
+        const double a = kTwoPi * i / n;
+        p.emplace_back(r * std::cos(a), r * std::sin(a), i == 0 ? lift : 0.0);
+    }
+    return p;
+}
+
+TEST(FacePlanarityTest, AreaOfRegularPolygonsInEveryClosedForm) {
+    // Triangles, quadrilaterals and longer loops each have their own formula.
+    for (int n : {3, 4, 5, 6, 12}) {
+        SCOPED_TRACE(n);
+        Body b;
+        const std::vector<Point3d> p = ngon(n, 2.0);
+        Face* f = new Face(p.data(), n, 0, false, &b, nullptr);
+        EXPECT_NEAR(f->area(), 0.5 * n * 4.0 * std::sin(kTwoPi / n), 1e-12);
+        EXPECT_NEAR(f->plane().normal.z, 1.0, 1e-12);
+        EXPECT_NEAR(f->plane().d, 0.0, 1e-12);
+        EXPECT_TRUE(f->isPlanar(gEpsAbs));
+    }
+}
+
+TEST(FacePlanarityTest, AreaAlwaysRecomputes) {
+    Body b;
+    const std::vector<Point3d> p = ngon(4, 1.0);
+    Face* f = new Face(p.data(), 4, 0, false, &b, nullptr);
+    EXPECT_NEAR(f->area(), 2.0, 1e-12);
+    f->edgeLoop()->vertex()->setPoint(Point3d(3, 0, 0));
+    // The diagonals are now 4 and 2 long.
+    EXPECT_NEAR(f->area(), 4.0, 1e-12);
+}
+
+TEST(FacePlanarityTest, PlanarWithinTolerance) {
+    struct Case {
+        int n;
+        double lift;
+        double tol;
+        bool planar;
+    };
+    const Case cases[] = {
+        {5, 0.0, gEpsAbs, true},    {5, 1e-3, gEpsAbs, false}, {5, 1e-3, 1e-3, true},
+        {5, -1e-3, gEpsAbs, false}, {4, 1e-3, gEpsAbs, false}, {4, 1e-3, 1e-3, true},
+        {6, 1e-9, gEpsAbs, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.n << " lift " << c.lift << " tol " << c.tol);
+        Body b;
+        const std::vector<Point3d> p = ngon(c.n, 1.0, c.lift);
+        Face* f = new Face(p.data(), c.n, 0, false, &b, nullptr);
+        EXPECT_EQ(f->isPlanar(c.tol), c.planar);
+    }
+}
+
+TEST(FacePlanarityTest, DegenerateLoopsAreNotPlanar) {
+    Body b;
+    const Point3d line[4] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(2, 0, 0),
+                             Point3d(3, 0, 0)};
+    Face* f = new Face(line, 4, 0, false, &b, nullptr);
+    EXPECT_EQ(f->area(), 0.0);
+    EXPECT_FALSE(f->isPlanar(1.0));
+    Face* empty = new Face(&b);
+    EXPECT_EQ(empty->area(), 0.0);
+    EXPECT_FALSE(empty->isPlanar(1.0));
+}
+
+}  // namespace
+}  // namespace Facetron
