@@ -64,7 +64,9 @@ public:
     // True when p is in this ring (this edge included); false for null.
     bool hasPartner(const Edge* p) const;
     // The ring is exactly this edge and its partner.
-    bool isManifold() const { return partner_ != this && partner_->partner_ == this; }
+    bool isManifold() const {
+        return partner_ != nullptr && partner_ != this && partner_->partner_ == this;
+    }
     // True for exactly one member of every ring (the lowest address), to visit each segment
     // once.
     bool isEulerEdge() const;
