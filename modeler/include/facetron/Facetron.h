@@ -25,6 +25,7 @@
 
 #include "modeler/topology/AssertFunction.h"
 #include "modeler/topology/Body.h"
+#include "modeler/topology/BodySearch.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
@@ -36,6 +37,7 @@
 #include "modeler/topology/HiddenLinesDisplay.h"
 #include "modeler/topology/MakeEdge.h"
 #include "modeler/topology/MakeEdgeLoop.h"
+#include "modeler/topology/OnOff.h"
 #include "modeler/topology/Stopwatch.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/TriangleCache.h"
