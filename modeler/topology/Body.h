@@ -150,6 +150,28 @@ public:
     void evaluateVertexSurfaceData() const;
     void deleteVertexSurfaceData() const;
 
+    // Surface area, enclosed volume, centroid, and the moments (about the x, y and z axes) and
+    // products (yz, xz, xy) of inertia for unit density, all exact for the facets. A negated
+    // body gives negative volume, moments and products; a body without volume has its
+    // centroid at the origin.
+    void massProperties(double& area, double& volume, Point3d& centroid, Point3d& moments,
+                        Point3d& products) const;
+    double volume() const;
+
+    // Removes the seams inside flat regions: merges coplanar faces across bridge edges, cuts
+    // off spikes, joins collinear edges and drops curves no edge uses. Throws eBadInput for a
+    // body whose loops or partner rings are broken, before anything changes.
+    void mergeCoplanarEntities();
+    // Joins separately built faces into one shell: vertices within gEpsAbs (L1) become one and
+    // edges between the same two vertices become partners. Throws eBadInput for broken loops
+    // or rings, before anything changes.
+    void stitchFaces();
+    // Gives the vertices at the ascending positions (in the vertex list) the points; with
+    // triangulate, faces that would no longer be planar become triangles first. Positions out
+    // of order or beyond the list are ignored.
+    void changeVertexCoordinates(int* const positions, Point3d* const points, int count,
+                                 bool triangulate);
+
 private:
     // Takes over everything of other and leaves it empty.
     void takeFrom(const Body& other);

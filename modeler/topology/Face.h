@@ -117,6 +117,10 @@ public:
     // Colours this face and every face reached from it across approximating edges (unless
     // stopAtApprox) and bridge edges (unless stopAtBridge), with their edges and partners.
     void paint(const Body& body, Color k, bool stopAtApprox, bool stopAtBridge);
+    // Perimeter, area and centroid of this face, or with a flag false of the patch reached
+    // across approximating (bridge) edges; the perimeter counts only the patch's boundary.
+    void massProperties(const Body& body, bool stopAtApproximating, bool stopAtBridge,
+                        double& perimeter, double& area, Point3d& centroid) const;
 
 private:
     Tag tag_;
