@@ -13,9 +13,11 @@ namespace Facetron {
 class Curve;
 class Edge;
 class Face;
+class OutputTriangleCallback;
 class Surface;
 class TriangleCache;
 class Vertex;
+enum TriangulationType : int;
 
 // A closed polyhedral solid. It owns its vertices, faces (with the edges of their loops),
 // surfaces, curves and triangle cache through intrusive singly linked lists; nothing points
@@ -78,6 +80,22 @@ public:
     int edgeCount() const;
     // The sum over faces of (loop length - 2).
     int triangleCount() const;
+
+    // Hands every face, in list order, to cb as triangles (eTrianglesAndQuads: also convex
+    // quadrilaterals; the strip types: strips), with each vertex's tag set to its position in
+    // the vertex list. With cache the result is kept in the body's triangle cache and later
+    // requests that it serves only replay it; strips exist only that way. Throws
+    // eTriStripsMayBeGeneratedOnlyWhenCachingTriangles (strips without cache), eBadInput (an
+    // unknown type with cache), then eCallbackObjectPointerIsNull. An unknown type without
+    // cache reads as eTriangles. A face that throws while the cache is built leaves none.
+    void triangulate(OutputTriangleCallback* cb, TriangulationType type, bool cache) const;
+    // Replaces a face of four or more edges by the triangles of its triangulation: the face
+    // keeps the first, new faces of this body (same surface, colour and attribute) take the
+    // rest. The diagonals are partnered, approximating edges; former bridge edges become
+    // approximating on their whole ring. Throws eFacePointerIsNull.
+    void triangulateFace(Face* face);
+    // triangulateFace for every face, in list order.
+    void triangulateAllFaces();
 
     bool isNull() const { return faceList_ == nullptr; }
     bool isNegated() const { return isFlagOn(kBodyNegatedFlag); }

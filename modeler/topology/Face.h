@@ -12,10 +12,12 @@ namespace Facetron {
 class Body;
 class Curve;
 class Edge;
+class OutputTriangleCallback;
 class Surface;
 class Transf3d;
 class Vertex;
 struct Circle3d;
+enum TriangulationType : int;
 
 // A planar face bounded by one closed loop of half-edges; holes hang on the outer boundary by
 // pairs of bridge edges. The face owns its caches but not its edges: the body frees those.
@@ -102,6 +104,14 @@ public:
     double area() const;
     // The plane is valid and no vertex lies more than tol on its positive side.
     bool isPlanar(double tol) const;
+
+    // Hands the triangles of the loop to cb in the face's winding (eTrianglesAndQuads also
+    // joins neighbouring triangles into convex quadrilaterals; any other type gives
+    // triangles). Holes joined by bridges, spikes and collinear runs are cut by diagonals
+    // inside the face; a face that is not planar within gEpsAbs becomes a fan. A face of
+    // fewer than three edges gives nothing. Throws eCallbackObjectPointerIsNull, and eBadInput
+    // for a loop that does not close.
+    void triangulate(OutputTriangleCallback* cb, TriangulationType type) const;
 
     // Recompute the caches from the loop; evaluatePlane returns the area enclosed by the loop.
     double evaluatePlane() const;

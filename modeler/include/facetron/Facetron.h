@@ -55,4 +55,7 @@
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/construction/TorusSurface.h"
 
+#include "modeler/boolean/OutputTriangleCallback.h"
+#include "modeler/boolean/TriangulationType.h"
+
 #endif
