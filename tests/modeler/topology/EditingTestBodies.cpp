@@ -46,16 +46,7 @@ Body polyhedron(const std::vector<Point3d>& points, const std::vector<std::vecto
 }
 
 Body cube(const Point3d& c, double s) {
-    return polyhedron(
-        {{c.x, c.y, c.z},
-         {c.x + s, c.y, c.z},
-         {c.x + s, c.y + s, c.z},
-         {c.x, c.y + s, c.z},
-         {c.x, c.y, c.z + s},
-         {c.x + s, c.y, c.z + s},
-         {c.x + s, c.y + s, c.z + s},
-         {c.x, c.y + s, c.z + s}},
-        {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3}, {1, 2, 6, 5}});
+    return Body::box(c, Vector3d(s, s, s));
 }
 
 Body frustum(int n, double r0, double r1, double h, std::vector<Face*>* faces) {

@@ -21,7 +21,7 @@ namespace editing {
 Body polyhedron(const std::vector<Point3d>& points, const std::vector<std::vector<int>>& loops,
                 std::vector<Face*>* faces = nullptr);
 
-// The axis-parallel cube with the given corner and edge length.
+// The axis-parallel cube with the given corner and edge length, as Body::box makes it.
 Body cube(const Point3d& corner = Point3d(0, 0, 0), double size = 1.0);
 
 // A facetted frustum about the z axis: n side facets between radius r0 at z = 0 and r1 at
