@@ -1,7 +1,9 @@
-// Demonstration of the modeler on built-in example data: the geometry types at work.
+// The geometry types at work: views, frames, planes and thrown codes.
 #include <facetron/Facetron.h>
 
 #include <cstdio>
+
+#include "tools/demo/DemoSections.h"
 
 using namespace Facetron;
 
@@ -99,11 +101,9 @@ void showErrors() {
 
 }  // namespace
 
-int main() {
-    std::printf("Facetron demo\n\n");
+void showGeometry() {
     showViews();
     showFrames();
     showPlanes();
     showErrors();
-    return 0;
 }

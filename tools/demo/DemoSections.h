@@ -1,0 +1,8 @@
+#ifndef FACETRON_TOOLS_DEMOSECTIONS_H
+#define FACETRON_TOOLS_DEMOSECTIONS_H
+
+// Each section of the demonstration program shows one area of the modeler on built-in data.
+void showGeometry();
+void showBodies();
+
+#endif
