@@ -1,0 +1,17 @@
+#ifndef FACETRON_BOOLEAN_BODYINTEGRITY_H
+#define FACETRON_BOOLEAN_BODYINTEGRITY_H
+
+namespace Facetron {
+
+class Body;
+
+// Lets an operation that rewires loops and rings refuse a body it could not walk safely,
+// before it changes anything. Throws eVertexPointerIsNull for an edge without a start vertex,
+// and eBadInput for a loop that does not close or whose prev links disagree, an edge whose
+// face is not the face holding it, an edge in two loops, a vertex or curve that is not in the
+// body's lists, or a partner ring that leaves the body's edges or does not close.
+void checkLoopsAndRings(const Body& body);
+
+}  // namespace Facetron
+
+#endif

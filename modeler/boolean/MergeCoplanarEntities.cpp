@@ -1,0 +1,175 @@
+#include "modeler/boolean/BodyIntegrity.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Curve.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+// Faces emptied by a merge and vertices no edge starts at any more, freed at the end.
+constexpr unsigned kMergedMark = 0x80000000;
+// Curves no edge refers to.
+constexpr unsigned kUnusedCurveMark = 0x1f;
+
+// Looks for a bridge pair through which f can swallow a coplanar neighbour of the same kind,
+// and merges across the first one found. Returns whether it merged.
+bool mergeAcrossOneBridge(Face* f) {
+    const int n = checkedLoopLength(f->edgeLoop());
+    Edge* e = f->edgeLoop();
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        if (!e->isBridge() || !e->isEulerEdge() || !e->isManifold()) {
+            continue;
+        }
+        Face* const g = e->partner()->face();
+        if (g == nullptr || g == f || g->surface() != f->surface() || g->color() != f->color() ||
+            f->plane().normal % g->plane().normal <= 0.0) {
+            continue;
+        }
+        f->deleteInterval();
+        f->deleteProjInterval();
+        // Two convex pieces need not make a convex whole.
+        f->setFlagOff(kFaceConvexFlag);
+        g->setFlagOn(kMergedMark);
+        e->mergeLoopsSharingEdge();
+        return true;
+    }
+    return false;
+}
+
+// Cuts off one spike of f: an edge out to a vertex used by nothing else and straight back.
+// Vertex tags hold the number of loop edges starting at each vertex.
+bool removeOneSpike(Face* f) {
+    const int n = checkedLoopLength(f->edgeLoop());
+    Edge* e = f->edgeLoop();
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        Vertex* const tip = e->vertex();
+        Edge* const p = e->partner();
+        // A loop of just the two would vanish; such a face is left to whoever made it.
+        if (tip->tag() != 1 || !e->isManifold() || p->face() != f || p->next() != e ||
+            e->next() == p) {
+            continue;
+        }
+        tip->setFlagOn(kMergedMark);
+        Edge* const before = p->prev();
+        Edge* const after = e->next();
+        before->setNext(after);
+        after->setPrev(before);
+        f->setEdgeLoop(after);
+        Vertex* const base = p->vertex();
+        base->setTag(base->tag() - 1);
+        tip->setTag(0);
+        delete e;
+        delete p;
+        // The box may have reached out to the tip.
+        f->deleteInterval();
+        f->deleteProjInterval();
+        return true;
+    }
+    return false;
+}
+
+// Whether the loop through e has more than three edges, so that it stays a face after losing
+// one.
+bool hasMoreThanThreeEdges(const Edge* e) {
+    return e->next()->next()->next() != e;
+}
+
+// Joins one pair of collinear edges of f at a vertex used by just the two loops along them.
+bool mergeOneCollinearPair(Face* f) {
+    const int n = checkedLoopLength(f->edgeLoop());
+    Edge* e = f->edgeLoop();
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        Vertex* const v = e->vertex();
+        if (v->tag() != 2 || !e->isManifold()) {
+            continue;
+        }
+        Edge* const a = e->partner();
+        Edge* const b = e->prev();
+        Edge* const an = a->next();
+        if (b == a || an == e || !b->isManifold() || b->partner() != an) {
+            continue;
+        }
+        if (e->color() != b->color() || e->curve() != b->curve() || a->color() != an->color() ||
+            a->curve() != an->curve()) {
+            continue;
+        }
+        const Vector3d in = v->point() - b->vertex()->point();
+        const Vector3d out = e->next()->vertex()->point() - v->point();
+        if (!in.isParallel(out) || in % out <= 0.0) {
+            continue;
+        }
+        // Neither face may drop below three edges.
+        if (!hasMoreThanThreeEdges(e) || !hasMoreThanThreeEdges(a)) {
+            continue;
+        }
+        v->setFlagOn(kMergedMark);
+        v->setTag(0);
+        Face* const other = a->face();
+        e->merge();
+        f->deleteInterval();
+        f->deleteProjInterval();
+        if (other != nullptr) {
+            other->deleteInterval();
+            other->deleteProjInterval();
+        }
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void Body::mergeCoplanarEntities() {
+    checkLoopsAndRings(*this);
+    setFaceFlags(kOff, kMergedMark);
+    setVertexFlags(kOff, kMergedMark);
+
+    for (Face* f = faceList_; f != nullptr; f = f->next()) {
+        if (f->isFlagOn(kMergedMark)) {
+            continue;
+        }
+        while (mergeAcrossOneBridge(f)) {
+        }
+    }
+    deleteMarkedFaces(kMergedMark);
+
+    for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+        v->setTag(0);
+    }
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        const int n = checkedLoopLength(f->edgeLoop());
+        const Edge* e = f->edgeLoop();
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            e->vertex()->setTag(e->vertex()->tag() + 1);
+        }
+    }
+    for (Face* f = faceList_; f != nullptr; f = f->next()) {
+        while (removeOneSpike(f)) {
+        }
+    }
+    for (Face* f = faceList_; f != nullptr; f = f->next()) {
+        while (mergeOneCollinearPair(f)) {
+        }
+    }
+    deleteMarkedVertices(kMergedMark);
+
+    setCurveFlags(kOn, kUnusedCurveMark);
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        const int n = checkedLoopLength(f->edgeLoop());
+        const Edge* e = f->edgeLoop();
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            if (e->curve() != nullptr) {
+                e->curve()->setFlagOff(kUnusedCurveMark);
+            }
+        }
+    }
+    deleteMarkedCurves(kUnusedCurveMark);
+
+    modified();
+}
+
+}  // namespace Facetron
