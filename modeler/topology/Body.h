@@ -41,6 +41,61 @@ public:
     static Body tetrahedron(const Point3d& a, const Point3d& b, const Point3d& c,
                             const Point3d& d);
 
+    // Curved primitives approximated by approx facets around (at least 4). Their facets share
+    // the exact surface record, the edges between facets are approximating, the faces carry
+    // kFaceConvexFlag (all but the annular ends of pipes and the faces of elbows), and circle
+    // vertices sit at angles k * 2 pi / approx from the local x axis of
+    // Transf3d(Line3d(centre, normal)), so bodies built on one circle share their facet seams.
+    //
+    // Sphere of bands of facets between the poles on the z axis through the centre. Throws
+    // eRadiusMustBePositive, eApproximationMustBeAtLeastFour.
+    static Body sphere(const Point3d& center, double radius, int approx);
+    // The cone with base radius1 at axis.point and top radius2 at axis.point + axis.direction;
+    // a radius of 0 makes an apex. Base and top lie in planes across baseNormal (the axis
+    // direction when null); an oblique baseNormal gives a slanted body whose sides carry no
+    // surface. The base face carries the mark 0x80000000, the top face 0x40000000. Throws
+    // eRadiusMustBeNonNegative, eBadAxis, eBaseNormalPerpendicularToAxisVector,
+    // eApproximationMustBeAtLeastFour, in that order.
+    static Body cone(const Line3d& axis, double radius1, double radius2, int approx);
+    static Body cone(const Line3d& axis, const Vector3d& baseNormal, double radius1, double radius2,
+                     int approx);
+    // The cone with equal radii.
+    static Body cylinder(const Line3d& axis, double radius, int approx);
+    static Body cylinder(const Line3d& axis, const Vector3d& baseNormal, double radius, int approx);
+    // A tube: the outer cone with the inner one taken away, each annular end face joined to
+    // its hole by a pair of bridge edges. Throws eRadiusMustBePositive,
+    // eInnerRadiusMustBeSmallerThanOuterRadius, then the errors of cone.
+    static Body pipe(const Line3d& axis, double outerRadius, double innerRadius, int approx);
+    static Body pipe(const Line3d& axis, const Vector3d& baseNormal, double outerRadius,
+                     double innerRadius, int approx);
+    static Body pipeConic(const Line3d& axis, double outerRadius1, double innerRadius1,
+                          double outerRadius2, double innerRadius2, int approx);
+    static Body pipeConic(const Line3d& axis, const Vector3d& baseNormal, double outerRadius1,
+                          double innerRadius1, double outerRadius2, double innerRadius2,
+                          int approx);
+    // The torus about axis (centre at axis.point) with majorApprox facets around the axis and
+    // minorApprox around the tube. Throws eRadiusMustBePositive,
+    // eMajorRadiusMustBeGreaterThanMinorRadius, eApproximationMustBeAtLeastFour, eBadAxis.
+    static Body torus(const Line3d& axis, double majorRadius, double minorRadius, int majorApprox,
+                      int minorApprox);
+    // A bent tube turning about elbowCenter from startCenter to endCenter while its radius
+    // changes linearly from startRadius to endRadius. Throws eRadiusMustBePositive,
+    // eApproximationMustBeAtLeastFour, eEndCentersMustHaveEqualDistance,
+    // eMajorRadiusMustBeGreaterThanMinorRadius, and ePointsAreColinearOrCoincident when the
+    // three centres leave the bend plane undefined.
+    static Body reducingElbow(const Point3d& elbowCenter, const Point3d& startCenter,
+                              const Point3d& endCenter, double startRadius, double endRadius,
+                              int majorApprox, int minorApprox);
+    // The convex hull of the points, coplanar points sharing one face; points closer than
+    // gEpsAbs count once and points inside the hull or its faces and edges become no vertex.
+    // Throws eAtLeast4NonCoplanarPointsRequired for too few, coincident, collinear or
+    // coplanar points, ePointerIsNull for null points, eBadInput for coordinates that are not
+    // finite numbers below kMaxReal, and ePointsDoNotDefineConvexPolyhedron when rounding
+    // keeps the faces from closing.
+    static Body convexHull(const Point3d* points, int count);
+    // The convex hull of this body's vertex points.
+    Body convexHull() const;
+
     // Empties the body. With freeAll the entities are freed first; without it they are only
     // forgotten (their new owner keeps them).
     void init(bool freeAll);

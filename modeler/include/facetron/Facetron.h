@@ -51,6 +51,7 @@
 #include "modeler/construction/ConeSurface.h"
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/DeviationToApprox.h"
+#include "modeler/construction/EdgePairing.h"
 #include "modeler/construction/RevolutionSurface.h"
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/construction/TorusSurface.h"

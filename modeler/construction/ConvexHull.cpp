@@ -1,0 +1,342 @@
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+#include "modeler/construction/EdgePairing.h"
+#include "modeler/geometry/Plane.h"
+#include "modeler/geometry/Point2d.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/ErrorCode.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+// Turn values closer than this count as equal; the farther candidate then wins, so points in
+// the middle of a hull edge are passed over.
+constexpr double kTurnTie = 1e-10;
+// How far from unit length the normal of a wrapped plane may be.
+constexpr double kUnitTolerance = 1e-10;
+// Private vertex mark of the vertices that no face uses.
+constexpr unsigned kUnusedMark = 0x80000000;
+
+// Stands for the angle turned counter-clockwise from a reference direction to a vector whose
+// components along and to the left of that direction are given. The cross product divided by
+// the L1 length of the vector orders turns up to a right angle; unfolding it by the sign of
+// the dot product keeps the order over the whole turn, in [0, 4), without trigonometry.
+double turnValue(double along, double left) {
+    const double l1 = std::fabs(along) + std::fabs(left);
+    const double s = left / l1;
+    if (along >= 0.0) {
+        return s >= 0.0 ? s : 4.0 + s;
+    }
+    return 2.0 - s;
+}
+
+// Whether a candidate with turn t at squared distance d beats the best one so far.
+bool beats(double t, double d, double bestTurn, double bestDist) {
+    return t < bestTurn - kTurnTie || (t <= bestTurn + kTurnTie && d > bestDist);
+}
+
+class HullBuilder {
+public:
+    HullBuilder(Body& body, const std::vector<Point3d>& points) : body_(body) {
+        vertices_.reserve(points.size());
+        for (const Point3d& p : points) {
+            vertices_.push_back(new Vertex(p, &body));
+        }
+    }
+
+    void build() {
+        // The plane x = x0 through the leftmost point supports the hull. Turning it about a
+        // line through that point finds a second hull point, turning the result about the
+        // line through both a third one.
+        const Point3d a = vertices_.front()->point();
+        const Vertex* second = nullptr;
+        const Plane start = wrap(a, Vector3d::kZDir, -Vector3d::kXDir, &second);
+        Plane plane = wrap(a, second->point() - a, start.normal, nullptr);
+
+        std::vector<Vertex*> onPlane = coplanar(plane);
+        if (onPlane.size() < 3) {
+            throw eAtLeast4NonCoplanarPointsRequired;
+        }
+        double sum = 0.0;
+        bool allOnPlane = true;
+        for (const Vertex* v : vertices_) {
+            const double d = plane.dist(v->point());
+            if (std::fabs(d) > gEpsAbs) {
+                sum += d;
+                allOnPlane = false;
+            }
+        }
+        if (allOnPlane) {
+            throw eAtLeast4NonCoplanarPointsRequired;
+        }
+        if (sum > 0.0) {
+            plane = -plane;
+        }
+        addFace(plane, onPlane);
+
+        // Breadth first: every edge still without a partner gets the neighbouring hull face,
+        // found by turning its face's plane about it.
+        for (std::size_t q = 0; q < faces_.size(); ++q) {
+            Edge* const head = faces_[q]->edgeLoop();
+            const int n = checkedLoopLength(head);
+            Edge* e = head;
+            for (int i = 0; i < n; ++i, e = e->next()) {
+                if (e->partner() != e) {
+                    continue;
+                }
+                const Point3d p = e->vertex()->point();
+                const Plane next =
+                    wrap(p, e->next()->vertex()->point() - p, planes_[q].normal, nullptr);
+                addFace(next, coplanar(next));
+                // A convex polyhedron has fewer than twice as many faces as vertices; more
+                // means rounding keeps the faces from meeting.
+                if (faces_.size() > 2 * vertices_.size()) {
+                    throw ePointsDoNotDefineConvexPolyhedron;
+                }
+            }
+        }
+        if (pairing_.waitingCount() != 0) {
+            throw ePointsDoNotDefineConvexPolyhedron;
+        }
+
+        // Interior points and points inside faces or edges are left without a face.
+        body_.setVertexFlags(kOn, kUnusedMark);
+        for (Face* f : faces_) {
+            f->setFlagOn(kFaceConvexFlag);
+            Edge* e = f->edgeLoop();
+            const int n = checkedLoopLength(e);
+            for (int i = 0; i < n; ++i, e = e->next()) {
+                e->vertex()->setFlagOff(kUnusedMark);
+            }
+        }
+        body_.deleteMarkedVertices(kUnusedMark);
+        body_.modified();
+    }
+
+private:
+    // Turns the half-plane that continues the plane with the given normal beyond the line
+    // through a along dir, down towards the points, and returns the plane through the line
+    // and the first point it reaches (also stored in *reached when asked for). Points on the
+    // line do not count.
+    Plane wrap(const Point3d& a, const Vector3d& dir, const Vector3d& normal,
+               const Vertex** reached) const {
+        const Vector3d u = dir.normalize();
+        // Outward across the line within the plane; up is the normal.
+        const Vector3d out = (u * normal).normalize();
+        const Vertex* best = nullptr;
+        double bestTurn = 0.0;
+        double bestDist = 0.0;
+        double bestOut = 0.0;
+        double bestUp = 0.0;
+        for (const Vertex* v : vertices_) {
+            const Vector3d r = v->point() - a;
+            if ((r - u * (u % r)).lengthSqrd() <= gEpsAbsSqrd) {
+                continue;
+            }
+            const double w = out % r;
+            const double h = normal % r;
+            const double t = turnValue(w, -h);
+            const double d = w * w + h * h;
+            if (best == nullptr || beats(t, d, bestTurn, bestDist)) {
+                best = v;
+                bestTurn = t;
+                bestDist = d;
+                bestOut = w;
+                bestUp = h;
+            }
+        }
+        if (best == nullptr) {
+            throw eAtLeast4NonCoplanarPointsRequired;
+        }
+        Vector3d n = (out * -bestUp + normal * bestOut).normalize();
+        if (std::fabs(n.length() - 1.0) > kUnitTolerance) {
+            throw eAtLeast4NonCoplanarPointsRequired;
+        }
+        // Rounding in the turn values can leave a nearly tied point a little in front of the
+        // plane; turning on to the point farthest in front puts every point behind it.
+        for (std::size_t k = 0; k < vertices_.size(); ++k) {
+            const Vertex* worst = nullptr;
+            double worstDist = gEpsAbs;
+            for (const Vertex* v : vertices_) {
+                const Vector3d r = v->point() - a;
+                const double d = n % r;
+                if (d > worstDist && (r - u * (u % r)).lengthSqrd() > gEpsAbsSqrd) {
+                    worst = v;
+                    worstDist = d;
+                }
+            }
+            if (worst == nullptr) {
+                break;
+            }
+            const Vector3d r = worst->point() - a;
+            const Vector3d turned = (out * -(normal % r) + normal * (out % r)).normalize();
+            if (std::fabs(turned.length() - 1.0) > kUnitTolerance) {
+                break;
+            }
+            best = worst;
+            n = turned;
+        }
+        if (reached != nullptr) {
+            *reached = best;
+        }
+        return Plane(n, -(n % a));
+    }
+
+    std::vector<Vertex*> coplanar(const Plane& plane) const {
+        std::vector<Vertex*> on;
+        for (Vertex* v : vertices_) {
+            if (std::fabs(plane.dist(v->point())) <= gEpsAbs) {
+                on.push_back(v);
+            }
+        }
+        return on;
+    }
+
+    // The face of the hull in the plane, from the points on it: their convex polygon,
+    // counter-clockwise seen from where the plane's normal points, corners only.
+    void addFace(const Plane& plane, std::vector<Vertex*> on) {
+        std::vector<Vertex*> loop;
+        if (on.size() == 3) {
+            loop = on;
+            const Point3d& p0 = on[0]->point();
+            if ((((on[1]->point() - p0) * (on[2]->point() - p0)) % plane.normal) < 0.0) {
+                std::swap(loop[1], loop[2]);
+            }
+        } else {
+            loop = wrapPolygon(plane, on);
+        }
+        if (loop.size() < 3) {
+            throw ePointsDoNotDefineConvexPolyhedron;
+        }
+        Face* const f = new Face(loop.data(), nullptr, nullptr, static_cast<int>(loop.size()), 0,
+                                 false, &body_, nullptr);
+        faces_.push_back(f);
+        planes_.push_back(plane);
+        if (!pairing_.addFace(f)) {
+            throw ePointsDoNotDefineConvexPolyhedron;
+        }
+    }
+
+    // Gift wrapping in the coordinate plane that keeps the orientation seen from the normal.
+    static std::vector<Vertex*> wrapPolygon(const Plane& plane, const std::vector<Vertex*>& on) {
+        int i;
+        int j;
+        plane.orthoPlane(i, j);
+        const std::size_t n = on.size();
+        std::vector<Point2d> q(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            q[k] = on[k]->point().toPoint2d(i, j);
+        }
+        std::size_t start = 0;
+        for (std::size_t k = 1; k < n; ++k) {
+            if (q[k].x < q[start].x - gEpsAbs ||
+                (q[k].x <= q[start].x + gEpsAbs && q[k].y < q[start].y)) {
+                start = k;
+            }
+        }
+        std::vector<Vertex*> loop;
+        Vector2d dir(0.0, -1.0);
+        std::size_t current = start;
+        for (;;) {
+            loop.push_back(on[current]);
+            if (loop.size() > n) {
+                throw ePointsDoNotDefineConvexPolyhedron;
+            }
+            std::size_t best = n;
+            double bestTurn = 0.0;
+            double bestDist = 0.0;
+            for (std::size_t k = 0; k < n; ++k) {
+                const Vector2d v = q[k] - q[current];
+                if (v.lengthRect() <= gEpsAbs) {
+                    continue;
+                }
+                const double t = turnValue(dir % v, dir.x * v.y - dir.y * v.x);
+                const double d = v.lengthSqrd();
+                if (best == n || beats(t, d, bestTurn, bestDist)) {
+                    best = k;
+                    bestTurn = t;
+                    bestDist = d;
+                }
+            }
+            if (best == n) {
+                throw eAtLeast4NonCoplanarPointsRequired;
+            }
+            if (best == start || q[best].distRect(q[start]) <= gEpsAbs) {
+                return loop;
+            }
+            dir = q[best] - q[current];
+            current = best;
+        }
+    }
+
+    Body& body_;
+    // The distinct points, sorted by x.
+    std::vector<Vertex*> vertices_;
+    // The faces in order of creation with the planes they were made for.
+    std::vector<Face*> faces_;
+    std::vector<Plane> planes_;
+    EdgePairing pairing_;
+};
+
+}  // namespace
+
+Body Body::convexHull(const Point3d* points, int count) {
+    if (count < 4) {
+        throw eAtLeast4NonCoplanarPointsRequired;
+    }
+    if (points == nullptr) {
+        throw ePointerIsNull;
+    }
+    // Sorting needs comparable coordinates.
+    for (int k = 0; k < count; ++k) {
+        if (!points[k].isValid()) {
+            throw eBadInput;
+        }
+    }
+    std::vector<int> order(count);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [points](int a, int b) { return points[a].x < points[b].x; });
+    // Points within gEpsAbs (summed over the coordinates) of a kept one count once; sorted by
+    // x, only the kept points at most gEpsAbs to the left need a look.
+    std::vector<Point3d> kept;
+    for (const int k : order) {
+        const Point3d& p = points[k];
+        bool duplicate = false;
+        for (std::size_t m = kept.size(); m-- > 0 && kept[m].x >= p.x - gEpsAbs;) {
+            if (kept[m].distRect(p) <= gEpsAbs) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (!duplicate) {
+            kept.push_back(p);
+        }
+    }
+    if (kept.size() < 4) {
+        throw eAtLeast4NonCoplanarPointsRequired;
+    }
+
+    Body body;
+    HullBuilder(body, kept).build();
+    return body;
+}
+
+Body Body::convexHull() const {
+    std::vector<Point3d> points;
+    for (const Vertex* v = vertexList(); v != nullptr; v = v->next()) {
+        points.push_back(v->point());
+    }
+    return convexHull(points.data(), static_cast<int>(points.size()));
+}
+
+}  // namespace Facetron
