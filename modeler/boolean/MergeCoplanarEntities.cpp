@@ -44,13 +44,16 @@ bool mergeAcrossOneBridge(Face* f) {
 // Vertex tags hold the number of loop edges starting at each vertex.
 bool removeOneSpike(Face* f) {
     const int n = checkedLoopLength(f->edgeLoop());
+    // Without at least three other edges the face would fall apart; such a degenerate face is
+    // left to whoever made it.
+    if (n < 5) {
+        return false;
+    }
     Edge* e = f->edgeLoop();
     for (int i = 0; i < n; ++i, e = e->next()) {
         Vertex* const tip = e->vertex();
         Edge* const p = e->partner();
-        // A loop of just the two would vanish; such a face is left to whoever made it.
-        if (tip->tag() != 1 || !e->isManifold() || p->face() != f || p->next() != e ||
-            e->next() == p) {
+        if (tip->tag() != 1 || !e->isManifold() || p->face() != f || p->next() != e) {
             continue;
         }
         tip->setFlagOn(kMergedMark);

@@ -252,6 +252,34 @@ TEST(MergeCoplanarEntitiesTest, FacesTurnedAwayFromEachOtherAreKept) {
     expectCounts(b, {2, 8, 4});
 }
 
+TEST(MergeCoplanarEntitiesTest, SpikesAreCutOff) {
+    const std::vector<Point3d> points = {{0, 0, 0}, {1, 0, 0},  {1, 1, 0},
+                                         {0, 1, 0}, {-1, 2, 0}, {-2, 3, 0}};
+    struct Case {
+        const char* name;
+        std::vector<int> loop;
+        int edgesAfter, verticesAfter;
+    };
+    const Case cases[] = {
+        {"one spike", {0, 1, 2, 3, 4, 3}, 4, 5},
+        // Once the outer tip is gone, the inner vertex becomes a tip itself.
+        {"spike of two segments", {0, 1, 2, 3, 4, 5, 4, 3}, 4, 4},
+        // Nothing but spikes: cutting them would leave no face.
+        {"only a spike", {0, 1, 0, 2}, 4, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body b = polyhedron(points, {c.loop});
+        const double area = b.faceList()->area();
+        b.mergeCoplanarEntities();
+        EXPECT_EQ(b.faceCount(), 1);
+        EXPECT_EQ(b.edgeCount(), c.edgesAfter);
+        // Only vertices that lost their edges go; unused ones are not this clean-up's business.
+        EXPECT_EQ(b.vertexCount(), c.verticesAfter);
+        EXPECT_NEAR(b.faceList()->area(), area, 1e-12);
+    }
+}
+
 TEST(MergeCoplanarEntitiesTest, BridgeToAHoleInsideOneFaceIsKept) {
     Body b;
     const Point3d outer[4] = {{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}};
