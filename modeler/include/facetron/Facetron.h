@@ -56,6 +56,7 @@
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/construction/TorusSurface.h"
 
+#include "modeler/boolean/BodyIntegrity.h"
 #include "modeler/boolean/OutputTriangleCallback.h"
 #include "modeler/boolean/TriangulationType.h"
 
