@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "modeler/construction/RecordIo.h"
+#include "modeler/geometry/RecordIo.h"
 #include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {

@@ -1,6 +1,6 @@
 #include "modeler/construction/CylinderSurface.h"
 
-#include "modeler/construction/RecordIo.h"
+#include "modeler/geometry/RecordIo.h"
 
 namespace Facetron {
 

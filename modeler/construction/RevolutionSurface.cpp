@@ -1,6 +1,6 @@
 #include "modeler/construction/RevolutionSurface.h"
 
-#include "modeler/construction/RecordIo.h"
+#include "modeler/geometry/RecordIo.h"
 #include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {

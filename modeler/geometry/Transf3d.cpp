@@ -1,9 +1,11 @@
 #include "modeler/geometry/Transf3d.h"
 
+#include "modeler/geometry/RecordIo.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/ErrorCode.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace Facetron {
 
@@ -343,13 +345,20 @@ bool Transf3d::isValid() const {
 
 void Transf3d::save(SaveRestoreCallback* cb) const {
     if (cb != nullptr) {
-        cb->saveBytes(m, static_cast<int>(sizeof(m)));
+        for (const double d : m) {
+            recordio::saveDouble(cb, d);
+        }
     }
 }
 
 void Transf3d::restore(SaveRestoreCallback* cb) {
     if (cb != nullptr) {
-        cb->restoreBytes(m, static_cast<int>(sizeof(m)));
+        // Into a copy first, so that a failing callback leaves the matrix as it was.
+        double r[16];
+        for (double& d : r) {
+            d = recordio::restoreDouble(cb);
+        }
+        std::memcpy(m, r, sizeof(m));
     }
 }
 

@@ -1,6 +1,8 @@
 #ifndef FACETRON_TOPOLOGY_BODY_H
 #define FACETRON_TOPOLOGY_BODY_H
 
+#include <cstdio>
+
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Color.h"
@@ -244,6 +246,29 @@ public:
     // of order or beyond the list are ignored.
     void changeVertexCoordinates(int* const positions, Point3d* const points, int count,
                                  bool triangulate);
+
+    // The saved stream: the magic "Facetron", version 1000, the counts and flags, then the
+    // vertex, edge, face, surface and curve records, little-endian on every host. Numbers the
+    // vertices (tag), surfaces and curves (index) first. Throws eCallbackObjectPointerIsNull,
+    // and eBadInput, before writing anything, for a body that could not be restored: loops that
+    // do not close or are empty, references to entities outside the body's lists, or counts
+    // the reader refuses.
+    void save(SaveRestoreCallback* cb) const;
+    // Through fwrite on a file opened in binary mode by the caller. Throws eFilePointerIsNull,
+    // eFileWriteError.
+    void save(FILE* file) const;
+    // Reads a stream of version 1 to 1000 or of the older layout and returns the body; partner
+    // rings are rebuilt from the loops. Throws eCallbackObjectPointerIsNull, eIncorrectFile,
+    // eFileIsNewerThanCurrentVersionOfModeler, eBadDataRestored for counts, indexes or types
+    // out of range, or whatever the callback throws; nothing read survives a failure.
+    static Body restore(SaveRestoreCallback* cb);
+    // Through fread; throws eFilePointerIsNull, eFileReadError and the errors above.
+    static Body restore(FILE* file);
+
+    // Development report: numbers faces, edges, vertices (tag) and surfaces (index) from 1,
+    // then prints counts, box, mass properties, vertices, surfaces and faces. Null file:
+    // standard output. Never throws.
+    void print(FILE* file) const;
 
 private:
     // Takes over everything of other and leaves it empty.

@@ -1,6 +1,8 @@
 #ifndef FACETRON_TOPOLOGY_EDGE_H
 #define FACETRON_TOPOLOGY_EDGE_H
 
+#include <cstdio>
+
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Point3d.h"
@@ -12,6 +14,7 @@ namespace Facetron {
 
 class Curve;
 class Face;
+class SaveRestoreCallback;
 class Vertex;
 class Surface;
 struct Circle3d;
@@ -130,6 +133,16 @@ public:
     // the face's side, or the face normal of a planar face.
     Vector3d vertexNormal() const;
 
+    // The saved record: the flags with kEdgeLastInLoopFlag set exactly when next is the face's
+    // loop head, the start vertex's tag, the curve's index() (-1 for none) and the colour.
+    void save(SaveRestoreCallback* cb) const;
+    // Reads such a record into the flags (marker included) and the colour; the vertex and
+    // curve indexes are handed back for the body being restored to resolve.
+    void restore(SaveRestoreCallback* cb, int& vertexIndex, int& curveIndex);
+    // "    Edge[%2d]: Vertex=%2d  Partner=%2d  Face=%2d" with the running numbers in the tags
+    // (0 for a missing vertex, partner or face); null file: standard output.
+    void print(FILE* file) const;
+
 private:
     Tag tag_;
     Vertex* vertex_;
@@ -140,6 +153,9 @@ private:
     Curve* curve_;
     Color color_;
 };
+
+// Debugging output on the standard output: the edge's address, start and end point.
+void printEdge(Edge* e);
 
 }  // namespace Facetron
 

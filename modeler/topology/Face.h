@@ -1,6 +1,8 @@
 #ifndef FACETRON_TOPOLOGY_FACE_H
 #define FACETRON_TOPOLOGY_FACE_H
 
+#include <cstdio>
+
 #include "modeler/geometry/IntInterval3d.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Plane.h"
@@ -13,6 +15,7 @@ class Body;
 class Curve;
 class Edge;
 class OutputTriangleCallback;
+class SaveRestoreCallback;
 class Surface;
 class Transf3d;
 class Vertex;
@@ -132,6 +135,18 @@ public:
     void massProperties(const Body& body, bool stopAtApproximating, bool stopAtBridge,
                         double& perimeter, double& area, Point3d& centroid) const;
 
+    // The saved record: flags (without kFaceFrontFacingFlag, which promises a projected box
+    // that is not saved), the surface's index() (-1 for none), the colour and the low 32 bits
+    // of attrib.
+    void save(SaveRestoreCallback* cb) const;
+    // Reads a record of the stream version (without attrib before version 1000, which then
+    // becomes null) and returns the surface index for the body being restored to resolve.
+    int restore(SaveRestoreCallback* cb, int version);
+    // "Face[%d]: <address>" with the running number in tag, the surface's index when there is
+    // one and a remark when the face is not planar, then each edge of the loop from the head;
+    // null file: standard output.
+    void print(FILE* file) const;
+
 private:
     Tag tag_;
     Edge* edgeLoop_;
@@ -144,6 +159,10 @@ private:
     Color color_;
     void* attrib_;
 };
+
+// Debugging output on the standard output: the face's address and the start point of every
+// edge of its loop.
+void printFace(Face* f);
 
 }  // namespace Facetron
 

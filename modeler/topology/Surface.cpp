@@ -1,7 +1,6 @@
 #include "modeler/topology/Surface.h"
 
-#include <cstdint>
-
+#include "modeler/geometry/RecordIo.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/ErrorCode.h"
 
@@ -17,8 +16,7 @@ void Surface::save(SaveRestoreCallback* cb) const {
     if (cb == nullptr) {
         throw eCallbackObjectPointerIsNull;
     }
-    const std::int32_t t = type();
-    cb->saveBytes(&t, 4);
+    recordio::saveInt32(cb, type());
 }
 
 void Surface::restore(SaveRestoreCallback*) {}

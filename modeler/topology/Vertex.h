@@ -1,6 +1,8 @@
 #ifndef FACETRON_TOPOLOGY_VERTEX_H
 #define FACETRON_TOPOLOGY_VERTEX_H
 
+#include <cstdio>
+
 #include "modeler/geometry/IntPoint3d.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/topology/Entity.h"
@@ -9,6 +11,7 @@ namespace Facetron {
 
 class Body;
 class Edge;
+class SaveRestoreCallback;
 class Transf3d;
 class VertexSurfaceData;
 
@@ -51,6 +54,17 @@ public:
     // Drops what depends on the vertex's neighbourhood: the per-surface normals.
     void modified() { deleteVertexSurfaceData(); }
 
+    // The saved record: the point, then for each per-surface normal a byte 1 and its record,
+    // then a byte 0. Entries without a surface are a cache that can be rebuilt and are left
+    // out; the others refer to their surface by its index().
+    void save(SaveRestoreCallback* cb) const;
+    // Reads a record of the stream version: the point alone before version 1000. The normals
+    // read replace the vertex's own and keep their surface index as VertexSurfaceData::restore
+    // describes. Throws eBadDataRestored for an entry marker other than 0 or 1.
+    void restore(SaveRestoreCallback* cb, int version);
+    // "Vertex[%2d]    = ..." with the running number in tag; null file: standard output.
+    void print(FILE* file) const;
+
 private:
     IntPoint3d projPoint_;
     Tag tag_;
@@ -59,6 +73,10 @@ private:
     VertexSurfaceData* vertexSurfaceDataList_;
     Vertex* next_;
 };
+
+// Debugging output on the standard output: the vertex's address, point and per-surface
+// normals.
+void printVertex(Vertex* v);
 
 }  // namespace Facetron
 

@@ -1,12 +1,15 @@
 #ifndef FACETRON_TOPOLOGY_VERTEXSURFACEDATA_H
 #define FACETRON_TOPOLOGY_VERTEXSURFACEDATA_H
 
+#include <cstdio>
+
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Entity.h"
 
 namespace Facetron {
 
 class Edge;
+class SaveRestoreCallback;
 class Surface;
 class Transf3d;
 
@@ -31,6 +34,14 @@ public:
 
     // Turns the normal with the matrix part of t (no translation, no renormalising).
     void transform(const Transf3d& t);
+
+    // The saved record: the normal, the surface's index() and 4 reserved bytes.
+    void save(SaveRestoreCallback* cb) const;
+    // Reads such a record. The surface stays null and the flag word holds the saved surface
+    // index until the body being restored resolves it (and clears the flags again).
+    void restore(SaveRestoreCallback* cb);
+    // "VertexSurfaceData = ..." with the normal; null file: standard output.
+    void print(FILE* file) const;
 
 private:
     Surface* surface_;

@@ -1,5 +1,5 @@
-#ifndef FACETRON_CONSTRUCTION_RECORDIO_H
-#define FACETRON_CONSTRUCTION_RECORDIO_H
+#ifndef FACETRON_GEOMETRY_RECORDIO_H
+#define FACETRON_GEOMETRY_RECORDIO_H
 
 #include <cstdint>
 #include <cstring>
@@ -10,8 +10,9 @@
 
 namespace Facetron {
 
-// Field codecs of the saved surface and curve records. Saved streams are little-endian on every
-// host, so each field is assembled byte by byte instead of copying the host's representation.
+// Field codecs of the saved body stream and its surface, curve and matrix records. Saved streams
+// are little-endian on every host, so each field is assembled byte by byte instead of copying the
+// host's representation.
 namespace recordio {
 
 inline void saveUint64(SaveRestoreCallback* cb, std::uint64_t v) {
@@ -32,8 +33,7 @@ inline std::uint64_t restoreUint64(SaveRestoreCallback* cb) {
     return v;
 }
 
-inline void saveInt32(SaveRestoreCallback* cb, std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
+inline void saveUint32(SaveRestoreCallback* cb, std::uint32_t u) {
     unsigned char b[4];
     for (int i = 0; i < 4; ++i) {
         b[i] = static_cast<unsigned char>(u >> (8 * i));
@@ -41,14 +41,32 @@ inline void saveInt32(SaveRestoreCallback* cb, std::int32_t v) {
     cb->saveBytes(b, 4);
 }
 
-inline std::int32_t restoreInt32(SaveRestoreCallback* cb) {
+inline std::uint32_t restoreUint32(SaveRestoreCallback* cb) {
     unsigned char b[4];
     cb->restoreBytes(b, 4);
     std::uint32_t u = 0;
     for (int i = 0; i < 4; ++i) {
         u |= static_cast<std::uint32_t>(b[i]) << (8 * i);
     }
-    return static_cast<std::int32_t>(u);
+    return u;
+}
+
+inline void saveInt32(SaveRestoreCallback* cb, std::int32_t v) {
+    saveUint32(cb, static_cast<std::uint32_t>(v));
+}
+
+inline std::int32_t restoreInt32(SaveRestoreCallback* cb) {
+    return static_cast<std::int32_t>(restoreUint32(cb));
+}
+
+inline void saveByte(SaveRestoreCallback* cb, unsigned char v) {
+    cb->saveBytes(&v, 1);
+}
+
+inline unsigned char restoreByte(SaveRestoreCallback* cb) {
+    unsigned char v = 0;
+    cb->restoreBytes(&v, 1);
+    return v;
 }
 
 inline void saveDouble(SaveRestoreCallback* cb, double v) {
