@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "modeler/boolean/BoolOperType.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Color.h"
@@ -200,6 +201,28 @@ public:
     Body& negate();
     // Negates this body and moves it into the result.
     Body operator-();
+
+    // Union, difference and intersection, all through one union engine on complements. Both
+    // operands are consumed, on success and on failure alike: their entities move into the
+    // result or are freed, and both are left empty (a body combined with itself is moved into
+    // the result, or freed for a difference). Throws eBadInput for the same body on both sides
+    // with an unknown type; internal consistency failures of the engine are thrown as codes
+    // from 1001 on.
+    Body boolOper(Body& other, BoolOperType type);
+    // boolOper with eUnion, eDifference, eIntersection; b is emptied although taken as const.
+    Body operator+(const Body& b);
+    Body operator-(const Body& b);
+    Body operator*(const Body& b);
+    // The same, moved into this body.
+    Body& operator+=(const Body& b);
+    Body& operator-=(const Body& b);
+    Body& operator*=(const Body& b);
+    // Keeps the part on the side the plane's normal points to (normal % p + d > 0), closed by a
+    // cap face in the plane. Throws eBadPlane unless the normal has unit length (within 1e-10).
+    void section(const Plane& plane);
+    Body& operator-=(const Plane& plane);
+    // Sections this body and moves it into the result.
+    Body operator-(const Plane& plane);
 
     // kOn sets the mask on every entity of one kind, anything else clears it.
     void setFaceFlags(OnOff on, unsigned mask) const;

@@ -57,7 +57,9 @@
 #include "modeler/construction/TorusSurface.h"
 
 #include "modeler/boolean/BodyIntegrity.h"
+#include "modeler/boolean/BoolOperType.h"
 #include "modeler/boolean/OutputTriangleCallback.h"
+#include "modeler/boolean/RayBodyIntersection.h"
 #include "modeler/boolean/TriangulationType.h"
 
 #endif

@@ -1,0 +1,78 @@
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/ErrorCode.h"
+
+namespace Facetron {
+
+Body Body::boolOper(Body& other, BoolOperType type) {
+    BooleanEngine& engine = BooleanEngine::instance();
+    engine.reset();
+    if (&other == this) {
+        switch (type) {
+            case eUnion:
+            case eIntersection:
+                return *this;
+            case eDifference:
+                init(true);
+                return Body();
+            default:
+                // Consumed like every operand of a Boolean, also when refused.
+                init(true);
+                throw eBadInput;
+        }
+    }
+    const bool complement = type == eDifference || type == eIntersection;
+    try {
+        if (complement) {
+            negate();
+        }
+        if (type == eIntersection) {
+            other.negate();
+        }
+        // A type outside the three negates nothing and so computes the union.
+        Body u = engine.unite(*this, other);
+        if (complement) {
+            u.negate();
+        }
+        modified();
+        other.modified();
+        u.mergeCoplanarEntities();
+        return u;
+    } catch (ErrorCode) {
+        // The operands' entities may already belong to the half-built result: the engine takes
+        // whatever is left and frees it with that result at the next operation.
+        engine.abandon(*this, other);
+        modified();
+        other.modified();
+        throw;
+    }
+}
+
+Body Body::operator+(const Body& b) {
+    return boolOper(const_cast<Body&>(b), eUnion);
+}
+
+Body Body::operator-(const Body& b) {
+    return boolOper(const_cast<Body&>(b), eDifference);
+}
+
+Body Body::operator*(const Body& b) {
+    return boolOper(const_cast<Body&>(b), eIntersection);
+}
+
+Body& Body::operator+=(const Body& b) {
+    Body r = boolOper(const_cast<Body&>(b), eUnion);
+    return *this = r;
+}
+
+Body& Body::operator-=(const Body& b) {
+    Body r = boolOper(const_cast<Body&>(b), eDifference);
+    return *this = r;
+}
+
+Body& Body::operator*=(const Body& b) {
+    Body r = boolOper(const_cast<Body&>(b), eIntersection);
+    return *this = r;
+}
+
+}  // namespace Facetron

@@ -1,0 +1,246 @@
+#include <vector>
+
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/NewEdgeList.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Color.h"
+#include "modeler/topology/Curve.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Surface.h"
+#include "modeler/topology/Vertex.h"
+#include "modeler/topology/VertexSurfaceData.h"
+
+namespace Facetron {
+
+namespace {
+
+std::vector<Edge*> loopOf(Edge* e) {
+    std::vector<Edge*> loop;
+    const int n = checkedLoopLength(e);
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        loop.push_back(e);
+    }
+    return loop;
+}
+
+// A loop is kept when it lies outside the other operand; of two coincident faces with the same
+// orientation only A's copy is kept.
+bool isKept(unsigned mark, const Face* f) {
+    return mark == kEdgeOutside || (mark == kEdgeOnSame && f->isFlagOn(kFaceOfFirstOperand));
+}
+
+void markUsed(Edge* e) {
+    e->vertex()->setFlagOn(kVertexUsed);
+    if (e->curve() != nullptr) {
+        e->curve()->setFlagOn(kGeometryUsed);
+    }
+}
+
+}  // namespace
+
+void BooleanEngine::assemble() {
+    Body& result = *result_;
+    result.init(false);
+    if (operands_[0]->isNegated() || operands_[1]->isNegated()) {
+        result.setFlagOn(kBodyNegatedFlag);
+    }
+    // From here on every face goes to the result or is freed.
+    holdsFaces_ = false;
+    operands_[0]->setFaceList(nullptr);
+    operands_[1]->setFaceList(nullptr);
+    Face* f = queueHead_;
+    queueHead_ = queueTail_ = nullptr;
+    while (f != nullptr) {
+        Face* const next = f->next();
+        assembleFace(f);
+        f = next;
+    }
+    result.deleteFaceIntervals();
+
+    // Seams: each ring along the intersection is treated once, through the edge that keeps
+    // kEdgeOnIntersection.
+    for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
+        for (Edge* e : loopOf(rf->edgeLoop())) {
+            if (e->isFlagOff(kEdgeOnIntersection)) {
+                continue;
+            }
+            bool colourDiffers = false;
+            bool allApprox = true;
+            Edge* r = e;
+            do {
+                colourDiffers = colourDiffers || r->color() != r->partner()->color();
+                allApprox = allApprox && r->isApprox();
+                r = r->partner();
+            } while (r != e);
+            const bool keepApprox = allApprox && e->isManifold();
+            r = e;
+            do {
+                if (colourDiffers) {
+                    r->setColor(gDefaultColor, false);
+                }
+                if (!keepApprox) {
+                    r->setFlagOff(kEdgeApproxFlag);
+                }
+                r->setFlagOff(kEdgeOnIntersection | kEdgeBridgeFlag);
+                r = r->partner();
+            } while (r != e);
+            e->setFlagOn(kEdgeOnIntersection);
+        }
+    }
+
+    for (Body* operand : operands_) {
+        moveVertices(*operand);
+    }
+    for (Body* operand : operands_) {
+        moveGeometry(*operand);
+    }
+    if ((result.faceList() != nullptr) != (result.vertexList() != nullptr)) {
+        throwInternal(1033);
+    }
+}
+
+void BooleanEngine::keepLoop(Edge* start, Face* into) {
+    for (Edge* e : loopOf(start)) {
+        e->setFlagOn(kEdgeAssembled);
+        markUsed(e);
+        e->setFace(into);
+    }
+}
+
+void BooleanEngine::dropLoop(Edge* start) {
+    for (Edge* e : loopOf(start)) {
+        e->setFlagOn(kEdgeAssembled | kEdgeDeleted);
+        e->removePartner();
+        if (!isNewEdge(e)) {
+            delete e;
+        }
+    }
+}
+
+void BooleanEngine::assembleFace(Face* f) {
+    Body& result = *result_;
+    Edge* const head = f->edgeLoop();
+    if (firstNewEdge(f) == nullptr) {
+        const unsigned mark = head != nullptr ? head->flags() & kEdgeClassMarks : 0;
+        if (head != nullptr && isKept(mark, f)) {
+            result.addFace(f);
+            if (f->surface() != nullptr) {
+                f->surface()->setFlagOn(kGeometryUsed);
+            }
+            for (Edge* e : loopOf(head)) {
+                markUsed(e);
+            }
+            return;
+        }
+        if (head != nullptr) {
+            dropLoop(head);
+        }
+        delete f;
+        return;
+    }
+
+    // f was cut into several loops; each kept one becomes a face of its own.
+    f->setFlagOff(kFaceConvexFlag);
+    auto assembleLoop = [&](Edge* e) {
+        if (isKept(e->flags() & kEdgeClassMarks, f)) {
+            Face* const piece = new Face(&result);
+            piece->setFlags(f->flags());
+            piece->setColor(f->color());
+            piece->setAttrib(f->attrib());
+            piece->setSurface(f->surface());
+            if (f->surface() != nullptr) {
+                f->surface()->setFlagOn(kGeometryUsed);
+            }
+            piece->setEdgeLoop(e);
+            keepLoop(e, piece);
+        } else {
+            dropLoop(e);
+        }
+    };
+    // A loop of old edges only would not be reached from the list of new edges.
+    if (head->isFlagOff(kEdgeAssembled)) {
+        bool hasNew = false;
+        for (Edge* e : loopOf(head)) {
+            hasNew = hasNew || isNewEdge(e);
+        }
+        if (!hasNew) {
+            assembleLoop(head);
+        }
+    }
+    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+        if (e->isFlagOff(kEdgeAssembled)) {
+            assembleLoop(e);
+        }
+    }
+    for (Edge* e = firstNewEdge(f); e != nullptr;) {
+        Edge* const next = nextNewEdge(e);
+        if (e->isFlagOn(kEdgeDeleted)) {
+            delete e;
+        }
+        e = next;
+    }
+    delete f;
+}
+
+void BooleanEngine::moveVertices(Body& from) {
+    Body& result = *result_;
+    for (Vertex* v = from.vertexList(); v != nullptr;) {
+        Vertex* const next = v->next();
+        if (v->isFlagOn(kVertexUsed)) {
+            result.addVertex(v);
+            // Keep the normals of the surfaces that survive.
+            VertexSurfaceData* kept = nullptr;
+            VertexSurfaceData* last = nullptr;
+            for (VertexSurfaceData* d = v->vertexSurfaceDataList(); d != nullptr;) {
+                VertexSurfaceData* const dn = d->next();
+                if (d->surface() != nullptr && d->surface()->isFlagOn(kGeometryUsed)) {
+                    d->setNext(nullptr);
+                    if (last != nullptr) {
+                        last->setNext(d);
+                    } else {
+                        kept = d;
+                    }
+                    last = d;
+                } else {
+                    delete d;
+                }
+                d = dn;
+            }
+            v->setVertexSurfaceDataList(kept);
+        } else {
+            delete v;
+        }
+        v = next;
+    }
+    from.setVertexList(nullptr);
+    from.setFaceList(nullptr);
+}
+
+void BooleanEngine::moveGeometry(Body& from) {
+    Body& result = *result_;
+    for (Surface* s = from.surfaceList(); s != nullptr;) {
+        Surface* const next = s->next();
+        if (s->isFlagOn(kGeometryUsed)) {
+            result.addSurface(s);
+        } else {
+            delete s;
+        }
+        s = next;
+    }
+    for (Curve* c = from.curveList(); c != nullptr;) {
+        Curve* const next = c->next();
+        if (c->isFlagOn(kGeometryUsed)) {
+            result.addCurve(c);
+        } else {
+            delete c;
+        }
+        c = next;
+    }
+    from.setSurfaceList(nullptr);
+    from.setCurveList(nullptr);
+}
+
+}  // namespace Facetron

@@ -1,0 +1,173 @@
+#include "modeler/boolean/BooleanEngine.h"
+
+#include <unordered_set>
+
+#include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/NewEdgeList.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Curve.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Surface.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+BooleanEngine& BooleanEngine::instance() {
+    // Destroyed at exit, which frees whatever the last operation left behind.
+    static BooleanEngine engine;
+    return engine;
+}
+
+BooleanEngine::BooleanEngine()
+    : operands_{nullptr, nullptr},
+      result_(nullptr),
+      sentinel_(nullptr),
+      active_{nullptr, nullptr},
+      queueHead_(nullptr),
+      queueTail_(nullptr),
+      ring_(nullptr),
+      commonBox_(Interval3d::kNull),
+      sectionFace_(nullptr),
+      holdsFaces_(false),
+      pointsUsed_(0),
+      unlisted_{nullptr, nullptr} {}
+
+BooleanEngine::~BooleanEngine() {
+    leftovers_.free();
+    delete result_;
+    delete sentinel_;
+}
+
+void BooleanEngine::Leftovers::free() {
+    for (Edge* e : edges) {
+        delete e;
+    }
+    for (Face* f : faces) {
+        delete f;
+    }
+    for (Vertex* v : vertices) {
+        delete v;
+    }
+    for (Surface* s : surfaces) {
+        delete s;
+    }
+    for (Curve* c : curves) {
+        delete c;
+    }
+    edges.clear();
+    faces.clear();
+    vertices.clear();
+    surfaces.clear();
+    curves.clear();
+}
+
+void BooleanEngine::reset() {
+    leftovers_.free();
+    delete result_;
+    result_ = new Body();
+    delete sentinel_;
+    sentinel_ = new Face();
+    operands_[0] = operands_[1] = nullptr;
+    active_[0] = active_[1] = nullptr;
+    queueHead_ = queueTail_ = nullptr;
+    ring_ = nullptr;
+    commonBox_ = Interval3d::kNull;
+    faces_[0].clear();
+    faces_[1].clear();
+    holdsFaces_ = false;
+    std::vector<double>().swap(distances_);
+    std::vector<int>().swap(signs_);
+    pointsUsed_ = 0;
+    unlisted_[0] = unlisted_[1] = nullptr;
+}
+
+unsigned BooleanEngine::farMark(int x) const {
+    return operands_[1 - x]->isNegated() ? kEdgeInside : kEdgeOutside;
+}
+
+Body BooleanEngine::unite(Body& a, Body& b) {
+    reset();
+    operands_[0] = &a;
+    operands_[1] = &b;
+    // A negated empty body is the whole space, whose union with anything is itself.
+    if (a.isNull()) {
+        if (a.isNegated()) {
+            b.init(true);
+            return a;
+        }
+        a.init(true);
+        return b;
+    }
+    if (b.isNull()) {
+        if (b.isNegated()) {
+            a.init(true);
+            return b;
+        }
+        b.init(true);
+        return a;
+    }
+    prepare(a, b);
+    intersect();
+    classify();
+    assemble();
+    finish();
+    a.init(false);
+    b.init(false);
+    return *result_;
+}
+
+void BooleanEngine::abandon(Body& a, Body& b) {
+    std::vector<Face*> faces;
+    if (holdsFaces_) {
+        for (int i = 0; i < 2; ++i) {
+            faces.insert(faces.end(), faces_[i].begin(), faces_[i].end());
+        }
+    } else {
+        std::unordered_set<Face*> seen;
+        for (Body* body : {&a, &b}) {
+            for (Face* f = body->faceList(); f != nullptr && seen.insert(f).second; f = f->next()) {
+                faces.push_back(f);
+            }
+        }
+    }
+    // Every edge lies on a loop reached from its face's first edge or, once the engine holds
+    // the faces, from the face's list of new edges; each is taken once, whatever state the
+    // loops were left in.
+    std::unordered_set<Edge*> edges;
+    auto walk = [&](Edge* start) {
+        for (Edge* e = start; e != nullptr && edges.insert(e).second; e = e->next()) {
+            leftovers_.edges.push_back(e);
+        }
+    };
+    for (Face* f : faces) {
+        walk(f->edgeLoop());
+        if (holdsFaces_) {
+            for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+                walk(e);
+            }
+        }
+        leftovers_.faces.push_back(f);
+    }
+    for (Edge*& e : unlisted_) {
+        walk(e);
+        e = nullptr;
+    }
+    for (Body* body : {&a, &b}) {
+        for (Vertex* v = body->vertexList(); v != nullptr; v = v->next()) {
+            leftovers_.vertices.push_back(v);
+        }
+        for (Surface* s = body->surfaceList(); s != nullptr; s = s->next()) {
+            leftovers_.surfaces.push_back(s);
+        }
+        for (Curve* c = body->curveList(); c != nullptr; c = c->next()) {
+            leftovers_.curves.push_back(c);
+        }
+        body->init(false);
+    }
+    faces_[0].clear();
+    faces_[1].clear();
+    holdsFaces_ = false;
+}
+
+}  // namespace Facetron

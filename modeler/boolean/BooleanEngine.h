@@ -1,0 +1,195 @@
+#ifndef FACETRON_BOOLEAN_BOOLEANENGINE_H
+#define FACETRON_BOOLEAN_BOOLEANENGINE_H
+
+// The Boolean engine: one union engine computes union, difference and intersection.
+//
+// Notation
+//   A, B       the operands of a union: A (operand 0) is the body the operation was called on,
+//              B (operand 1) its argument. Difference and intersection arrive as unions of
+//              complements, A - B = -((-A) + B) and A * B = -((-A) + (-B)), where -X is X
+//              negated (faces turned round, kBodyNegatedFlag set): the complement of X.
+//   face c     in a face pair, c = 0 is the face of A and c = 1 the face of B.
+//   old, new   edges the operands brought along, and edges the operation made (kEdgeNew):
+//              intersection edges, halves of split new edges, bridge edges. Halves of split
+//              old edges are old edges.
+//   marks      private bits of the flag words (BooleanMarks.h). In the end every loop carries
+//              one classification relative to the other operand: inside, outside, on a face of
+//              it with the same orientation, or on one with the opposite orientation.
+//   tags       a face's tag heads its list of new edges, a new edge's tag continues the list,
+//              an old edge's tag holds its pending next edge (NewEdgeList.h).
+//   rings      partner rings along the intersection hold edges of both operands
+//              (kEdgeOnIntersection); classification never crosses them.
+//
+// Phases of a union
+//   prepare    clear the marks; faces whose boxes miss the common box are classified at once
+//              (inside a negated other operand, else outside); the rest, sorted by the lower x
+//              of their boxes, form the two active lists.
+//   intersect  a sweep over the active lists intersects every pair of faces whose boxes meet,
+//              along the line of their planes: edges are split where the other face's boundary
+//              crosses them, pairs of new edges are laid along the stretches inside both faces
+//              and linked at their ends, while splicing into the old loops waits until the
+//              classification, so that later pairs still see the loops as they were.
+//   classify   a flood fill over face adjacency: each face taken from the classified queue has
+//              its loops spliced (or its holes bridged), and each loop passes its mark to the
+//              neighbours across edges that are not on the intersection; a loop next to the
+//              intersection is classified by the nearest face of the other operand; a group
+//              that no intersection reaches is seeded by a box test or a ray test.
+//   assemble   keep the loops outside the other operand, and A's copy of coincident faces of
+//              the same orientation; free the rest; move what is kept into the result body.
+//   finish     mark seams between coplanar pieces as bridges for Body::mergeCoplanarEntities.
+//
+// The engine is module state shared with the interference query: not re-entrant, one thread.
+// A result left by a failed operation, and whatever the failure left of the operands, are
+// freed by the next operation or at program exit.
+
+#include <memory>
+#include <vector>
+
+#include "modeler/boolean/IntersectionPoint.h"
+#include "modeler/geometry/Interval3d.h"
+#include "modeler/geometry/Point3d.h"
+#include "modeler/topology/ErrorCode.h"
+
+namespace Facetron {
+
+class Body;
+class Curve;
+class Edge;
+class Face;
+class Surface;
+class Vertex;
+
+// Internal consistency failures are thrown as codes above the named ones.
+[[noreturn]] inline void throwInternal(int code) {
+    throw static_cast<ErrorCode>(code);
+}
+
+class BooleanEngine {
+public:
+    // Where a point lies relative to an operand, for the seeding of the classification.
+    enum PointLocation { kPointOutside, kPointInside, kPointOnBoundary, kPointUndecided };
+
+    static BooleanEngine& instance();
+
+    BooleanEngine();
+    BooleanEngine(const BooleanEngine&) = delete;
+    BooleanEngine& operator=(const BooleanEngine&) = delete;
+    ~BooleanEngine();
+
+    // Frees what the previous operation left behind and starts an empty result body and a new
+    // sentinel face.
+    void reset();
+    // The union of a and b; both are consumed (left empty).
+    Body unite(Body& a, Body& b);
+    // After a failure: takes over every entity that a, b and the engine's lists still hold, to
+    // be freed by the next reset or at exit, and leaves a and b empty.
+    void abandon(Body& a, Body& b);
+
+    // Section mode is on while a section face is set (the face of B that lies in the plane).
+    void setSectionFace(Face* f) { sectionFace_ = f; }
+    bool isSectionMode() const { return sectionFace_ != nullptr; }
+    Face* sectionFace() const { return sectionFace_; }
+
+    Body* operand(int i) const { return operands_[i]; }
+    Body* result() const { return result_; }
+    Face* sentinel() const { return sentinel_; }
+    Face* activeList(int i) const { return active_[i]; }
+    const Interval3d& commonBox() const { return commonBox_; }
+    Face* queueHead() const { return queueHead_; }
+    // Every face of operand i, in the order of its face list at the start.
+    const std::vector<Face*>& faces(int i) const { return faces_[i]; }
+    // The mark of a face of operand x whose box misses the other's: inside a negated other
+    // operand, else outside.
+    unsigned farMark(int x) const;
+
+    // Phases of unite, in order; public so that each can be exercised alone.
+    void prepare(Body& a, Body& b);
+    void intersect();
+    void classify();
+    void assemble();
+    void finish();
+
+    // Intersects face a of A with face b of B.
+    void intersectFacePair(Face* a, Face* b);
+    // Splits every edge of g's partner ring at v and rebuilds the rings half by half.
+    void splitEdgeRing(Edge* g, Vertex* v);
+    // Links new edge n (leaving the vertex at) and its twin m (arriving there) into face's
+    // loop structure at that vertex, given the face's edges that start there.
+    void attachNewEdge(Edge* n, Edge* m, Vertex* at, Edge* const* startEdges, int startCount,
+                       Face* face);
+    // Makes the loops of a face with new edges final: each new edge is spliced in.
+    void spliceNewEdges(Face* f);
+    // Splices and connects every loop of new edges that floats inside f to the rest by a pair
+    // of bridge edges.
+    void bridgeHoles(Face* f);
+    // The classification mark of the loop of p, an edge on the intersection.
+    unsigned classifyLoopAt(const Edge* p) const;
+    // Where q lies relative to operand y, by rays in random directions.
+    PointLocation pointInOperand(const Point3d& q, int y) const;
+
+private:
+    struct Leftovers {
+        std::vector<Face*> faces;
+        std::vector<Edge*> edges;
+        std::vector<Vertex*> vertices;
+        std::vector<Surface*> surfaces;
+        std::vector<Curve*> curves;
+        void free();
+    };
+
+    // Classification.
+    void moveToQueue(Face* f);
+    void cull(Face* f, unsigned mark);
+    void processQueuedFace(Face* f);
+    void propagate(Edge* e);
+    Face* findTouchedFace() const;
+    Face* seedFace();
+    Face* seedSection();
+    Face* seedByBox();
+    Face* seedByPoint();
+
+    // Intersect phase helpers.
+    void sweep();
+    void redirectMergedVertices();
+    IntersectionPoint* newPoint();
+
+    // Assembly helpers.
+    void assembleFace(Face* f);
+    void dropLoop(Edge* start);
+    void keepLoop(Edge* start, Face* into);
+    void moveVertices(Body& from);
+    void moveGeometry(Body& from);
+
+    Body* operands_[2];
+    Body* result_;
+    Face* sentinel_;
+    Face* active_[2];
+    Face* queueHead_;
+    Face* queueTail_;
+    Face* ring_;
+    Interval3d commonBox_;
+    Face* sectionFace_;
+    std::vector<Face*> faces_[2];
+    // From the end of prepare until the assembly takes over, the faces of both operands live
+    // only in the engine's lists.
+    bool holdsFaces_;
+
+    // Distance and sign buffers of the face pairs: grown as needed, released after the sweep.
+    std::vector<double> distances_;
+    std::vector<int> signs_;
+    // Intersection points, reused from pair to pair.
+    std::vector<std::unique_ptr<IntersectionPoint>> pointPool_;
+    size_t pointsUsed_;
+
+    // A pair of new edges between its creation and its entry in the face's list, so that a
+    // failure in between does not lose it.
+    Edge* unlisted_[2];
+
+    Leftovers leftovers_;
+
+    friend class FacePairIntersection;
+};
+
+}  // namespace Facetron
+
+#endif

@@ -1,0 +1,49 @@
+#ifndef FACETRON_BOOLEAN_BOOLEANMARKS_H
+#define FACETRON_BOOLEAN_BOOLEANMARKS_H
+
+namespace Facetron {
+
+// Private marks of the Boolean engine in the flag words of the operands' entities. They are
+// cleared at the start of every union and left as they are on the entities of the result, so
+// they mean nothing outside the engine (and the interference query, which shares it).
+
+// Faces.
+inline constexpr unsigned kFaceOfFirstOperand = 0x8000;  // belongs to operand 0 (A)
+inline constexpr unsigned kFaceTouched = 0x4000;         // an edge lies on the intersection
+// Set on every face at the start; cleared when a pair of new edges closes a loop of its own
+// inside the face, which then needs its holes bridged.
+inline constexpr unsigned kFaceLoopsConnected = 0x2000;
+inline constexpr unsigned kFaceClassified = 0x1000;  // has entered the classified queue
+inline constexpr unsigned kFaceBoxTested = 0x800;    // tried by the box test of the seeding
+
+// Edges. The four classification marks are mutually exclusive on one loop and are relative to
+// the other operand.
+inline constexpr unsigned kEdgeInside = 0x8000;
+inline constexpr unsigned kEdgeOutside = 0x4000;
+inline constexpr unsigned kEdgeOnSame = 0x2000;         // on a face of the other, same way round
+inline constexpr unsigned kEdgeOnOpposite = 0x1000;     // on a face of the other, turned round
+inline constexpr unsigned kEdgeNew = 0x800;             // made by this operation
+inline constexpr unsigned kEdgeOnIntersection = 0x400;  // ring holds edges of both operands
+inline constexpr unsigned kEdgeDeleted = 0x200;         // in a dropped loop
+inline constexpr unsigned kEdgePropagated = 0x100;      // the loop's mark went to its neighbours
+inline constexpr unsigned kEdgeAssembled = 0x80;        // the loop was kept or dropped
+inline constexpr unsigned kEdgeVisited = 0x40;          // reached by the hole bridging
+
+inline constexpr unsigned kEdgeClassMarks =
+    kEdgeInside | kEdgeOutside | kEdgeOnSame | kEdgeOnOpposite;
+inline constexpr unsigned kEdgeBooleanMarks = kEdgeClassMarks | kEdgeNew | kEdgeOnIntersection |
+                                              kEdgeDeleted | kEdgePropagated | kEdgeAssembled |
+                                              kEdgeVisited;
+
+// Vertices.
+inline constexpr unsigned kVertexUsed = 0x8000;   // used by a kept face
+inline constexpr unsigned kVertexBelow = 0x4000;  // section mode: below the plane (both: on it)
+inline constexpr unsigned kVertexAbove = 0x2000;  // section mode: above the plane
+inline constexpr unsigned kVertexBooleanMarks = kVertexUsed | kVertexBelow | kVertexAbove;
+
+// Surfaces and curves.
+inline constexpr unsigned kGeometryUsed = 0x80000000;  // used by a kept face or edge
+
+}  // namespace Facetron
+
+#endif

@@ -1,0 +1,176 @@
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanMarks.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+// The engine walks loops and rings freely; a body whose loops do not close, whose edges name
+// another face or no vertex, or whose rings do not close is refused before anything changes.
+bool isSoundFace(const Face* f) {
+    const Edge* const head = f->edgeLoop();
+    const int n = checkedLoopLength(head);
+    if (n < 0) {
+        return false;
+    }
+    const Edge* e = head;
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        if (e->face() != f || e->vertex() == nullptr || e->next()->prev() != e ||
+            checkedRingLength(e) < 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class F>
+void forEachLoopEdge(const Face* f, F fn) {
+    Edge* const head = f->edgeLoop();
+    if (head == nullptr) {
+        return;
+    }
+    Edge* e = head;
+    do {
+        Edge* const next = e->next();
+        fn(e);
+        e = next;
+    } while (e != head);
+}
+
+}  // namespace
+
+void BooleanEngine::cull(Face* f, unsigned mark) {
+    f->setNext(queueHead_);
+    queueHead_ = f;
+    if (queueTail_ == nullptr) {
+        queueTail_ = f;
+    }
+    f->setFlagOn(kFaceClassified);
+    if (f->edgeLoop() != nullptr) {
+        f->edgeLoop()->setFlagOn(mark);
+    }
+}
+
+void BooleanEngine::prepare(Body& a, Body& b) {
+    Body* const ops[2] = {&a, &b};
+    for (Body* body : ops) {
+        for (const Face* f = body->faceList(); f != nullptr; f = f->next()) {
+            if (!isSoundFace(f)) {
+                throw eBadInput;
+            }
+        }
+    }
+    operands_[0] = &a;
+    operands_[1] = &b;
+    queueHead_ = queueTail_ = nullptr;
+    commonBox_ = a.interval() * b.interval();
+
+    for (int x = 0; x < 2; ++x) {
+        Body& body = *ops[x];
+        active_[x] = sentinel_;
+        body.setSurfaceFlags(kOff, kGeometryUsed);
+        body.setCurveFlags(kOff, kGeometryUsed);
+        faces_[x].clear();
+        for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            faces_[x].push_back(f);
+        }
+        for (Face* f : faces_[x]) {
+            f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand);
+            f->setFlagOn(kFaceLoopsConnected);
+            if (x == 0) {
+                f->setFlagOn(kFaceOfFirstOperand);
+            }
+            f->setTag(0);
+            forEachLoopEdge(f, [](Edge* e) {
+                e->setFlagOff(kEdgeBooleanMarks);
+                e->setTag(0);
+            });
+        }
+        // A vertex's tag forwards it to the vertex it was merged into on the intersection.
+        for (Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
+            v->setFlagOff(kVertexBooleanMarks);
+            v->setTag(0);
+        }
+    }
+    holdsFaces_ = true;
+
+    if (!isSectionMode()) {
+        std::vector<std::pair<double, Face*>> keys;
+        keys.reserve(std::max(faces_[0].size(), faces_[1].size()) + 1);
+        for (int x = 0; x < 2; ++x) {
+            const unsigned far = farMark(x);
+            keys.clear();
+            for (Face* f : faces_[x]) {
+                const Interval3d& box = f->interval();
+                if (!(box & commonBox_)) {
+                    cull(f, far);
+                } else {
+                    keys.emplace_back(box.lower.x, f);
+                }
+            }
+            // Equal keys may come in any order.
+            std::sort(keys.begin(), keys.end(),
+                      [](const std::pair<double, Face*>& p, const std::pair<double, Face*>& q) {
+                          return p.first < q.first;
+                      });
+            Face* next = sentinel_;
+            for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+                it->second->setNext(next);
+                next = it->second;
+            }
+            active_[x] = next;
+        }
+        return;
+    }
+
+    // Section mode: B is a box whose section face lies in the plane; only A's faces that
+    // reach the plane meet it.
+    const Plane plane = sectionFace_->plane();
+    for (Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
+        const double s = plane.dist(v->point());
+        if (s > gEpsAbs) {
+            v->setFlagOn(kVertexAbove);
+        } else if (s < -gEpsAbs) {
+            v->setFlagOn(kVertexBelow);
+        } else {
+            v->setFlagOn(kVertexAbove | kVertexBelow);
+        }
+    }
+    for (Face* f : faces_[0]) {
+        unsigned sides = 0;
+        forEachLoopEdge(f, [&sides](Edge* e) {
+            sides |= e->vertex()->flags() & (kVertexAbove | kVertexBelow);
+        });
+        if (sides == (kVertexAbove | kVertexBelow)) {
+            f->setNext(active_[0]);
+            active_[0] = f;
+        } else {
+            const bool below =
+                f->edgeLoop() != nullptr && f->edgeLoop()->vertex()->isFlagOn(kVertexBelow);
+            cull(f, below ? kEdgeInside : kEdgeOutside);
+        }
+    }
+    for (Face* f : faces_[1]) {
+        if (f == sectionFace_) {
+            f->setNext(sentinel_);
+            active_[1] = f;
+            if (f->edgeLoop() != nullptr) {
+                f->edgeLoop()->setFlagOn(kEdgeInside);
+            }
+        } else {
+            cull(f, kEdgeInside);
+        }
+    }
+}
+
+}  // namespace Facetron

@@ -1,0 +1,116 @@
+#include <vector>
+
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/NewEdgeList.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+Vertex* forwarded(const Vertex* v) {
+    return static_cast<Vertex*>(v->tagPointer());
+}
+
+}  // namespace
+
+void BooleanEngine::intersect() {
+    if (active_[0] == sentinel_ || active_[1] == sentinel_) {
+        return;
+    }
+    if (isSectionMode()) {
+        for (Face* a = active_[0]; a != sentinel_; a = a->next()) {
+            intersectFacePair(a, sectionFace_);
+        }
+    } else {
+        sweep();
+    }
+    redirectMergedVertices();
+    std::vector<double>().swap(distances_);
+    std::vector<int>().swap(signs_);
+}
+
+void BooleanEngine::sweep() {
+    // B's faces still in the walk, as a singly linked list of indexes: a face lying wholly left
+    // of the current face of A can meet no later one and leaves the walk for good.
+    std::vector<Face*> bs;
+    for (Face* f = active_[1]; f != sentinel_; f = f->next()) {
+        bs.push_back(f);
+    }
+    const int end = static_cast<int>(bs.size());
+    std::vector<int> nextIndex(bs.size());
+    for (int i = 0; i < end; ++i) {
+        nextIndex[i] = i + 1;
+    }
+    int head = 0;
+    for (Face* a = active_[0]; a != sentinel_; a = a->next()) {
+        const Interval3d& ba = a->interval();
+        int prev = -1;
+        for (int i = head; i != end;) {
+            Face* const b = bs[i];
+            const Interval3d& bb = b->interval();
+            if (bb.lower.x > ba.upper.x) {
+                break;
+            }
+            const int next = nextIndex[i];
+            if (bb.upper.x < ba.lower.x) {
+                if (prev < 0) {
+                    head = next;
+                } else {
+                    nextIndex[prev] = next;
+                }
+                i = next;
+                continue;
+            }
+            if (bb.lower.y < ba.upper.y && ba.lower.y < bb.upper.y && bb.lower.z < ba.upper.z &&
+                ba.lower.z < bb.upper.z) {
+                intersectFacePair(a, b);
+            }
+            prev = i;
+            i = next;
+        }
+    }
+}
+
+void BooleanEngine::redirectMergedVertices() {
+    // Vertices merged into a point of the intersection forward to the vertex kept there; every
+    // edge still starting at a merged one moves over, so that no two vertices of the result
+    // stand for one point.
+    auto redirect = [](Edge* e) {
+        Vertex* v = e->vertex();
+        if (forwarded(v) == nullptr) {
+            return;
+        }
+        while (forwarded(v) != nullptr) {
+            v = forwarded(v);
+        }
+        e->setVertex(v);
+    };
+    for (int x = 0; x < 2; ++x) {
+        for (Face* f : faces_[x]) {
+            Edge* const head = f->edgeLoop();
+            const int n = checkedLoopLength(head);
+            Edge* e = head;
+            for (int i = 0; i < n; ++i, e = e->next()) {
+                redirect(e);
+            }
+            for (Edge* ne = firstNewEdge(f); ne != nullptr; ne = nextNewEdge(ne)) {
+                redirect(ne);
+            }
+        }
+    }
+}
+
+IntersectionPoint* BooleanEngine::newPoint() {
+    if (pointsUsed_ == pointPool_.size()) {
+        pointPool_.push_back(std::make_unique<IntersectionPoint>());
+    }
+    IntersectionPoint* const p = pointPool_[pointsUsed_++].get();
+    p->clear();
+    return p;
+}
+
+}  // namespace Facetron

@@ -1,0 +1,433 @@
+#include <algorithm>
+#include <cmath>
+
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/NewEdgeList.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Color.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+Vertex* forwarded(const Vertex* v) {
+    return static_cast<Vertex*>(v->tagPointer());
+}
+
+Vertex* resolved(Vertex* v) {
+    while (forwarded(v) != nullptr) {
+        v = forwarded(v);
+    }
+    return v;
+}
+
+// Every member of e's ring that starts at `from` starts at `to` instead.
+void redirectRing(Edge* e, const Vertex* from, Vertex* to) {
+    Edge* r = e;
+    do {
+        if (r->vertex() == from) {
+            r->setVertex(to);
+        }
+        r = r->partner();
+    } while (r != e);
+}
+
+}  // namespace
+
+// The intersection of one face of A with one face of B along the line of their planes.
+class FacePairIntersection {
+public:
+    FacePairIntersection(BooleanEngine& engine, Face* a, Face* b) : engine_(engine) {
+        face_[0] = a;
+        face_[1] = b;
+        head_.clear();
+        head_.key = kMaxReal;
+        head_.next = &head_;
+    }
+
+    void run() {
+        const Plane& pa = face_[0]->plane();
+        const Plane& pb = face_[1]->plane();
+        // A face without a plane (no area) is never cut; parallel faces are never intersected
+        // with each other: their overlap is cut out by the neighbours.
+        if (!pa.isValid() || !pb.isValid() || pa.normal.isParallel(pb.normal)) {
+            return;
+        }
+        plane_[0] = &pa;
+        plane_[1] = &pb;
+        if (!computeDistances()) {
+            return;
+        }
+        const Vector3d d = pa.normal * pb.normal;
+        axis_ = 0;
+        if (std::fabs(d.y) > std::fabs(d[axis_])) {
+            axis_ = 1;
+        }
+        if (std::fabs(d.z) > std::fabs(d[axis_])) {
+            axis_ = 2;
+        }
+        dirPositive_ = d[axis_] > 0.0;
+        engine_.pointsUsed_ = 0;
+        min_[0] = kMaxReal;
+        max_[0] = kMinReal;
+        const Interval3d& bb = face_[1]->interval();
+        min_[1] = bb.lower[axis_];
+        max_[1] = bb.upper[axis_];
+        for (int c = 0; c < 2; ++c) {
+            addPointsOfFace(c);
+            if (max_[1] + gEpsAbs < min_[0] || max_[0] + gEpsAbs < min_[1]) {
+                return;
+            }
+        }
+        computeStates();
+        splitCrossedEdges();
+        createNewEdges();
+    }
+
+private:
+    using Side = IntersectionPoint::Side;
+
+    // Signed distances of each face's vertices to the other face's plane, with their classes;
+    // false when one face lies wholly on one side of the other's plane.
+    bool computeDistances() {
+        for (int c = 0; c < 2; ++c) {
+            count_[c] = checkedLoopLength(face_[c]->edgeLoop());
+            if (count_[c] <= 0) {
+                return false;
+            }
+        }
+        base_[0] = 0;
+        base_[1] = count_[0] + 2;
+        const size_t need = static_cast<size_t>(count_[0] + count_[1] + 4);
+        if (engine_.distances_.size() < need) {
+            engine_.distances_.resize(std::max(need, 2 * engine_.distances_.size()));
+            engine_.signs_.resize(engine_.distances_.size());
+        }
+        double* const dist = engine_.distances_.data();
+        int* const sign = engine_.signs_.data();
+        for (int c = 0; c < 2; ++c) {
+            const Plane& other = *plane_[1 - c];
+            const int n = count_[c];
+            const int b = base_[c];
+            bool up = false, down = false;
+            Edge* e = face_[c]->edgeLoop();
+            for (int i = 1; i <= n; ++i, e = e->next()) {
+                const double d = other.dist(e->vertex()->point());
+                const int s = d > gEpsAbs ? 1 : (d < -gEpsAbs ? -1 : 0);
+                dist[b + i] = d;
+                sign[b + i] = s;
+                up = up || s >= 0;
+                down = down || s <= 0;
+            }
+            if (!up || !down) {
+                return false;
+            }
+            dist[b] = dist[b + n];
+            sign[b] = sign[b + n];
+            dist[b + n + 1] = dist[b + 1];
+            sign[b + n + 1] = sign[b + 1];
+        }
+        return true;
+    }
+
+    void addPointsOfFace(int c) {
+        const double* const dist = engine_.distances_.data();
+        const int* const sign = engine_.signs_.data();
+        const int b = base_[c];
+        Edge* e = face_[c]->edgeLoop();
+        for (int i = 1; i <= count_[c]; ++i) {
+            // Read the successor first: adding a point never splits, but keep the walk on the
+            // loop as it was.
+            Edge* const next = e->next();
+            const int sr = sign[b + i - 1], ss = sign[b + i], se = sign[b + i + 1];
+            if (ss == 0) {
+                addPoint(c, e, 0.0, sr, se);
+            } else if (se != 0 && se != ss) {
+                const double ds = dist[b + i], de = dist[b + i + 1];
+                addPoint(c, e, ds / (ds - de), ss, se);
+            }
+            e = next;
+        }
+    }
+
+    IntersectionPoint* first() const { return head_.next; }
+    bool isEnd(const IntersectionPoint* p) const { return p == &head_; }
+
+    void addPoint(int c, Edge* e, double t, int sp, int sn) {
+        Vertex* s = e->vertex();
+        Vertex* fromVertex = nullptr;
+        Point3d x;
+        if (t != 0.0) {
+            const Point3d& ps = s->point();
+            x = ps + (e->next()->vertex()->point() - ps) * t;
+        } else {
+            if (forwarded(s) != nullptr) {
+                Vertex* const r = resolved(s);
+                redirectRing(e, s, r);
+                s = r;
+            }
+            fromVertex = s;
+            x = s->point();
+        }
+        const double k = x[axis_];
+        min_[c] = std::min(min_[c], k);
+        max_[c] = std::max(max_[c], k);
+
+        IntersectionPoint* before = &head_;
+        IntersectionPoint* p = head_.next;
+        while (p->key < k - gEpsAbs) {
+            before = p;
+            p = p->next;
+        }
+        if (!isEnd(p) && std::fabs(p->key - k) <= gEpsAbs) {
+            if (fromVertex != nullptr) {
+                if (p->vertex == nullptr) {
+                    p->vertex = fromVertex;
+                    p->point = x;
+                    p->key = k;
+                } else {
+                    Vertex* const kept = resolved(p->vertex);
+                    p->vertex = kept;
+                    if (kept != fromVertex) {
+                        // Two vertices at one point of the line become one: the edges met
+                        // here move over at once, the others when the sweep is done.
+                        redirectRing(e, fromVertex, kept);
+                        fromVertex->setTagPointer(kept);
+                    }
+                }
+            }
+        } else {
+            IntersectionPoint* const q = engine_.newPoint();
+            q->vertex = fromVertex;
+            q->point = x;
+            q->key = k;
+            q->next = p;
+            before->next = q;
+            p = q;
+        }
+
+        Side& side = p->side[c];
+        p->onFace[c] = 1;
+        p->onBoth = p->onFace[0] && p->onFace[1];
+        if (fromVertex != nullptr) {
+            if (side.startCount == IntersectionPoint::kMaxStartEdges) {
+                throwInternal(1007);
+            }
+            side.startEdges[side.startCount++] = e;
+        } else {
+            if (side.crossedCount == IntersectionPoint::kMaxCrossedEdges) {
+                throwInternal(1006);
+            }
+            side.crossedEdges[side.crossedCount++] = e;
+        }
+        if (sp != 0) {
+            side.delta += (((c == 1) == dirPositive_) == (sp > 0)) ? 1 : -1;
+        } else {
+            Edge* const arriving = e->prev();
+            if (arriving->vertex()->point()[axis_] > k) {
+                if (side.segmentCount == IntersectionPoint::kMaxSegmentEdges) {
+                    throwInternal(1008);
+                }
+                side.segmentEdges[side.segmentCount++] = arriving;
+            }
+        }
+        if (sn != 0) {
+            side.delta += (((c == 0) == dirPositive_) == (sn > 0)) ? 1 : -1;
+        } else if (e->next()->vertex()->point()[axis_] > k) {
+            if (side.segmentCount == IntersectionPoint::kMaxSegmentEdges) {
+                throwInternal(1009);
+            }
+            side.segmentEdges[side.segmentCount++] = e;
+        }
+        if (std::abs(side.delta) >= 3) {
+            throwInternal(1010);
+        }
+        if (side.crossedCount > 0 && side.startCount > 0) {
+            throwInternal(1011);
+        }
+    }
+
+    Vertex* vertexAt(IntersectionPoint* p) {
+        if (p->vertex == nullptr) {
+            p->vertex = new Vertex(p->point, engine_.operands_[0]);
+        }
+        return p->vertex;
+    }
+
+    // Makes sure the ring of g is split at v (a second edge of a point may share the first
+    // one's ring, as the two sides of a bridge do).
+    void splitAt(Edge* g, Vertex* v) {
+        if (g->next()->vertex() != v) {
+            engine_.splitEdgeRing(g, v);
+        }
+    }
+
+    // Whether g, one of the collinear edges recorded at p, starts there (rather than at its
+    // far end, towards greater keys).
+    bool startsAt(const Edge* g, const IntersectionPoint* p) const {
+        if (g->vertex() == p->vertex) {
+            return true;
+        }
+        const double k = g->vertex()->point()[axis_];
+        const double kEnd = g->next()->vertex()->point()[axis_];
+        return std::fabs(k - p->key) < std::fabs(kEnd - p->key);
+    }
+
+    void computeStates() {
+        for (int c = 0; c < 2; ++c) {
+            int v = 0;
+            IntersectionPoint* before = nullptr;
+            for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
+                v += p->side[c].delta;
+                if (v < 0 || v > 2) {
+                    throwInternal(1002);
+                }
+                p->side[c].state = v;
+                if (before != nullptr && before->side[c].segmentCount > 0 && !p->onFace[c]) {
+                    splitCollinear(c, before, p);
+                }
+                before = p;
+            }
+            if (v != 0) {
+                throwInternal(1003);
+            }
+        }
+        for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
+            p->segmentFollows = p->side[0].state != 0 && p->side[1].state != 0;
+        }
+    }
+
+    // The collinear edges of face c recorded at `before` run on through p, a point of the
+    // other face: they are split there.
+    void splitCollinear(int c, IntersectionPoint* before, IntersectionPoint* p) {
+        Side& sb = before->side[c];
+        Side& sp = p->side[c];
+        Vertex* const v = vertexAt(p);
+        for (int i = 0; i < sb.segmentCount; ++i) {
+            splitAt(sb.segmentEdges[i], v);
+        }
+        sp.segmentCount = sb.segmentCount;
+        p->onFace[c] = 1;
+        p->onBoth = 1;
+        for (int i = 0; i < sb.segmentCount; ++i) {
+            Edge* const g = sb.segmentEdges[i];
+            if (startsAt(g, before)) {
+                sp.segmentEdges[i] = g->next();
+            } else {
+                sp.segmentEdges[i] = g;
+                sb.segmentEdges[i] = g->next();
+            }
+        }
+    }
+
+    void splitCrossedEdges() {
+        for (int c = 0; c < 2; ++c) {
+            for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
+                Side& s = p->side[c];
+                if (s.crossedCount == 0 || !(p->onBoth || p->side[1 - c].state != 0)) {
+                    continue;
+                }
+                Vertex* const v = vertexAt(p);
+                for (int i = 0; i < s.crossedCount; ++i) {
+                    Edge* const g = s.crossedEdges[i];
+                    splitAt(g, v);
+                    if (s.startCount == IntersectionPoint::kMaxStartEdges) {
+                        throwInternal(1004);
+                    }
+                    s.startEdges[s.startCount++] = g->next();
+                }
+            }
+        }
+    }
+
+    void createNewEdges() {
+        for (int c = 0; c < 2; ++c) {
+            Face* const face = face_[c];
+            for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
+                IntersectionPoint* const q = p->next;
+                if (!p->segmentFollows || isEnd(q)) {
+                    continue;
+                }
+                Side& s = p->side[c];
+                const Side& o = p->side[1 - c];
+                if (s.segmentCount == 0) {
+                    if (o.segmentCount > 0 && o.segmentEdges[0]->isFlagOn(kEdgeOnIntersection)) {
+                        continue;
+                    }
+                    Edge* const e1 = new Edge();
+                    Edge* const e2 = new Edge();
+                    engine_.unlisted_[0] = e1;
+                    engine_.unlisted_[1] = e2;
+                    e1->setVertex(vertexAt(p));
+                    e2->setVertex(vertexAt(q));
+                    e1->addPartner(e2);
+                    for (Edge* e : {e1, e2}) {
+                        e->setFlagOn(kEdgeNew);
+                        e->setColor(gDefaultColor, false);
+                        e->setFace(face);
+                    }
+                    const Side& sq = q->side[c];
+                    engine_.attachNewEdge(e1, e2, p->vertex, s.startEdges, s.startCount, face);
+                    engine_.attachNewEdge(e2, e1, q->vertex, sq.startEdges, sq.startCount, face);
+                    if (e1->next() == e2 && e2->next() == e1) {
+                        face->setFlagOff(kFaceLoopsConnected);
+                    }
+                    pushNewEdge(face, e2);
+                    pushNewEdge(face, e1);
+                    engine_.unlisted_[0] = engine_.unlisted_[1] = nullptr;
+                    s.segmentEdges[0] = e1;
+                    s.segmentEdges[1] = e2;
+                    s.segmentCount = 2;
+                }
+                if (c == 1) {
+                    joinRings(p);
+                }
+            }
+        }
+    }
+
+    // The edges of both faces along the stretch after p become one partner ring on the
+    // intersection.
+    void joinRings(IntersectionPoint* p) {
+        if (p->side[0].segmentCount == 0 || p->side[1].segmentCount == 0) {
+            return;
+        }
+        Edge* const g0 = p->side[0].segmentEdges[0];
+        Edge* const g1 = p->side[1].segmentEdges[0];
+        if (g1->isFlagOn(kEdgeOnIntersection)) {
+            return;
+        }
+        g0->addPartner(g1);
+        Edge* r = g0;
+        do {
+            if (r->isFlagOn(kEdgeOnIntersection)) {
+                throwInternal(1005);
+            }
+            r->setFlagOn(kEdgeOnIntersection);
+            r->face()->setFlagOn(kFaceTouched);
+            r = r->partner();
+        } while (r != g0);
+    }
+
+    BooleanEngine& engine_;
+    Face* face_[2];
+    const Plane* plane_[2];
+    int count_[2];
+    int base_[2];
+    int axis_;
+    bool dirPositive_;
+    double min_[2], max_[2];
+    IntersectionPoint head_;
+};
+
+void BooleanEngine::intersectFacePair(Face* a, Face* b) {
+    FacePairIntersection(*this, a, b).run();
+}
+
+}  // namespace Facetron

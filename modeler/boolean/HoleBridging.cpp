@@ -1,0 +1,257 @@
+#include <cmath>
+#include <unordered_map>
+#include <vector>
+
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/NewEdgeList.h"
+#include "modeler/boolean/SectorTest.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Color.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+constexpr int kMaxComponents = 9999;
+constexpr int kMaxEdges = 20000;
+constexpr int kMaxEdgesAtVertex = 100;
+
+// The edges of the face being bridged, grouped into connected components. Component 0 holds
+// the outer boundary; a component that has been bridged moves into the one it was joined to.
+class ComponentTable {
+public:
+    int componentCount() const { return static_cast<int>(members_.size()); }
+    int newComponent() {
+        if (componentCount() >= kMaxComponents) {
+            throwInternal(1021);
+        }
+        members_.emplace_back();
+        return componentCount() - 1;
+    }
+    // Adds e to component c; the code tells which place overflowed the table.
+    void add(Edge* e, int c, int code) {
+        if (total_ >= kMaxEdges) {
+            throwInternal(code);
+        }
+        ++total_;
+        e->setFlagOn(kEdgeVisited);
+        members_[c].push_back(e);
+        componentOf_[e] = c;
+    }
+    int componentOf(Edge* e) const { return componentOf_.at(e); }
+    const std::vector<Edge*>& members(int c) const { return members_[c]; }
+    void merge(int from, int into) {
+        for (Edge* e : members_[from]) {
+            componentOf_[e] = into;
+            members_[into].push_back(e);
+        }
+        members_[from].clear();
+    }
+
+private:
+    std::vector<std::vector<Edge*>> members_;
+    std::unordered_map<Edge*, int> componentOf_;
+    int total_ = 0;
+};
+
+// The place in the loops at v for a new edge leaving v towards `far`: the edge it will arrive
+// after (a) and the one its twin will be followed by (l), chosen among the edges leaving v as
+// when new intersection edges are attached.
+void chooseWedge(const std::vector<Edge*>& leaving, const Point3d& v, const Point3d& far,
+                 const Vector3d& normal, Edge*& a, Edge*& l) {
+    l = leaving[0];
+    for (size_t k = 1; k < leaving.size(); ++k) {
+        if (sectorTest(far, v, l->next()->vertex()->point(), leaving[k]->next()->vertex()->point(),
+                       normal)) {
+            l = leaving[k];
+        }
+    }
+    a = leaving[0]->prev();
+    for (size_t k = 1; k < leaving.size(); ++k) {
+        Edge* const candidate = leaving[k]->prev();
+        if (sectorTest(a->vertex()->point(), v, far, candidate->vertex()->point(), normal)) {
+            a = candidate;
+        }
+    }
+}
+
+}  // namespace
+
+void BooleanEngine::bridgeHoles(Face* f) {
+    ComponentTable table;
+    const int first = table.newComponent();
+    {
+        Edge* const head = f->edgeLoop();
+        const int n = checkedLoopLength(head);
+        if (n < 0) {
+            throwInternal(1013);
+        }
+        Edge* e = head;
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            setPendingNext(e, nullptr);
+            table.add(e, first, 1022);
+        }
+    }
+    spliceNewEdges(f);
+
+    // Connected components: through the loops and across partner rings inside the face.
+    auto grow = [&](int c) {
+        for (size_t i = 0; i < table.members(c).size(); ++i) {
+            Edge* const e = table.members(c)[i];
+            for (Edge* r = e->partner(); r != e; r = r->partner()) {
+                if (r->face() == f && r->isFlagOff(kEdgeVisited)) {
+                    table.add(r, c, 1023);
+                }
+            }
+            if (e->next()->isFlagOff(kEdgeVisited)) {
+                table.add(e->next(), c, 1024);
+            }
+            if (e->prev()->isFlagOff(kEdgeVisited)) {
+                table.add(e->prev(), c, 1025);
+            }
+        }
+    };
+    grow(first);
+    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+        if (e->isFlagOff(kEdgeVisited)) {
+            const int c = table.newComponent();
+            table.add(e, c, 1026);
+            grow(c);
+        }
+    }
+
+    // In-plane axes turning positively about the normal: h horizontal, w vertical.
+    const Vector3d normal = f->plane().normal;
+    int k = 0;
+    if (std::fabs(normal.y) > std::fabs(normal[k])) {
+        k = 1;
+    }
+    if (std::fabs(normal.z) > std::fabs(normal[k])) {
+        k = 2;
+    }
+    const bool positive = normal[k] > 0.0;
+    const int h = k == 0 ? (positive ? 1 : 2) : (k == 1 ? (positive ? 2 : 0) : (positive ? 0 : 1));
+    const int w = k == 0 ? (positive ? 2 : 1) : (k == 1 ? (positive ? 0 : 2) : (positive ? 1 : 0));
+
+    for (int c = table.componentCount() - 1; c >= 1; --c) {
+        // The component's rightmost vertex, and the edges leaving it.
+        Vertex* v = nullptr;
+        for (Edge* e : table.members(c)) {
+            if (v == nullptr || e->vertex()->point()[h] > v->point()[h] + gEpsAbs) {
+                v = e->vertex();
+            }
+        }
+        std::vector<Edge*> leavingV;
+        for (Edge* e : table.members(c)) {
+            if (e->vertex() == v) {
+                if (static_cast<int>(leavingV.size()) == kMaxEdgesAtVertex) {
+                    throwInternal(1027);
+                }
+                leavingV.push_back(e);
+            }
+        }
+        const Point3d pv = v->point();
+
+        // The ray from v towards +h against the components before this one: the nearest edge
+        // crossing the line upwards, or starting on it.
+        double best = kMaxReal;
+        Edge* hitEdge = nullptr;
+        bool atVertex = false;
+        std::vector<Edge*> hitEdges;
+        for (int j = 0; j < c; ++j) {
+            for (Edge* g : table.members(j)) {
+                const Point3d& s = g->vertex()->point();
+                const Point3d& t = g->next()->vertex()->point();
+                const bool onLine = std::fabs(s[w] - pv[w]) <= gEpsAbs;
+                const bool upward = s[w] <= pv[w] - gEpsAbs && t[w] > pv[w] + gEpsAbs;
+                if ((!onLine && !upward) || !(s[h] > pv[h] || t[h] > pv[h])) {
+                    continue;
+                }
+                const double hit =
+                    onLine ? s[h] : s[h] + (pv[w] - s[w]) / (t[w] - s[w]) * (t[h] - s[h]);
+                if (hit <= pv[h]) {
+                    continue;
+                }
+                if (hit < best - gEpsAbs) {
+                    best = hit;
+                    hitEdge = g;
+                    atVertex = onLine;
+                    hitEdges.clear();
+                    if (onLine) {
+                        hitEdges.push_back(g);
+                    }
+                } else if (onLine && atVertex && g->vertex() == hitEdge->vertex() && g != hitEdge) {
+                    if (static_cast<int>(hitEdges.size()) == kMaxEdgesAtVertex) {
+                        throwInternal(1028);
+                    }
+                    hitEdges.push_back(g);
+                }
+            }
+        }
+        if (hitEdge == nullptr) {
+            throwInternal(1029);
+        }
+        const int into = table.componentOf(hitEdge);
+
+        Vertex* hv = nullptr;
+        if (atVertex) {
+            hv = hitEdge->vertex();
+        } else {
+            const Point3d& s = hitEdge->vertex()->point();
+            const Point3d& t = hitEdge->next()->vertex()->point();
+            hv = new Vertex(s + (t - s) * ((pv[w] - s[w]) / (t[w] - s[w])), operands_[0]);
+            std::vector<Edge*> inFace;
+            Edge* r = hitEdge;
+            do {
+                if (r->face() == f) {
+                    inFace.push_back(r);
+                }
+                r = r->partner();
+            } while (r != hitEdge);
+            splitEdgeRing(hitEdge, hv);
+            for (Edge* e : inFace) {
+                table.add(e->next(), table.componentOf(e), 1030);
+                hitEdges.push_back(e->next());
+            }
+        }
+        const Point3d ph = hv->point();
+
+        Edge* const b1 = new Edge();
+        Edge* const b2 = new Edge();
+        b1->setVertex(v);
+        b2->setVertex(hv);
+        b1->addPartner(b2);
+        for (Edge* e : {b2, b1}) {
+            e->setFlagOn(kEdgeNew | kEdgeBridgeFlag);
+            e->setColor(gDefaultColor, false);
+            e->setFace(f);
+            pushNewEdge(f, e);
+        }
+        table.add(b1, c, 1031);
+        table.add(b2, c, 1032);
+
+        Edge* a = nullptr;
+        Edge* l = nullptr;
+        chooseWedge(leavingV, pv, ph, normal, a, l);
+        Edge* a2 = nullptr;
+        Edge* l2 = nullptr;
+        chooseWedge(hitEdges, ph, pv, normal, a2, l2);
+        b1->setPrev(a);
+        a->setNext(b1);
+        b2->setNext(l);
+        l->setPrev(b2);
+        b2->setPrev(a2);
+        a2->setNext(b2);
+        b1->setNext(l2);
+        l2->setPrev(b1);
+        table.merge(c, into);
+    }
+}
+
+}  // namespace Facetron

@@ -1,0 +1,119 @@
+#include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/NewEdgeList.h"
+#include "modeler/boolean/SectorTest.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+Vertex* resolved(Vertex* v) {
+    while (v->tagPointer() != nullptr) {
+        v = static_cast<Vertex*>(v->tagPointer());
+    }
+    return v;
+}
+
+// The other half-edge of x's pair in the same face: it runs along x the other way.
+Edge* twinInFace(Edge* x, const Face* face) {
+    for (Edge* r = x->partner(); r != x; r = r->partner()) {
+        if (r->face() == face) {
+            return r;
+        }
+    }
+    return nullptr;
+}
+
+// Far ends, as seen from the vertex an edge leaves or reaches.
+const Point3d& farOfLeaving(const Edge* e) {
+    return e->next()->vertex()->point();
+}
+
+const Point3d& farOfArriving(const Edge* e) {
+    return e->vertex()->point();
+}
+
+}  // namespace
+
+void BooleanEngine::attachNewEdge(Edge* n, Edge* m, Vertex* at, Edge* const* startEdges,
+                                  int startCount, Face* face) {
+    n->setPrev(m);
+    m->setNext(n);
+    const Vector3d& normal = face->plane().normal;
+    const Point3d& p = at->point();
+    // n's far end: n has no next edge yet, its twin starts there.
+    const Point3d& far = m->vertex()->point();
+    Vertex* const here = resolved(at);
+
+    Edge* a = nullptr;
+    Edge* l = nullptr;
+    bool pairsHere = false;
+    for (Edge* x = firstNewEdge(face); x != nullptr; x = nextNewEdge(x)) {
+        if (resolved(x->vertex()) != here) {
+            continue;
+        }
+        Edge* const y = twinInFace(x, face);
+        if (y == nullptr) {
+            continue;
+        }
+        pairsHere = true;
+        if (y == x->prev()) {
+            // That pair ends here without a neighbour yet: continue it.
+            a = y;
+            l = x;
+            break;
+        }
+        Edge* const b = x->prev();
+        if (sectorTest(farOfArriving(b), p, farOfArriving(y), far, normal)) {
+            a = b;
+            l = x;
+            break;
+        }
+        Edge* const z = y->next();
+        if (z == nullptr) {
+            throwInternal(1012);
+        }
+        if (!isNewEdge(z) && sectorTest(farOfArriving(y), p, farOfLeaving(z), far, normal)) {
+            a = y;
+            l = z;
+            break;
+        }
+    }
+    if (l == nullptr) {
+        if (pairsHere && startCount < 2) {
+            throwInternal(1013);
+        }
+        if (startCount == 0) {
+            return;
+        }
+        // l: the start edge nearest to n turning clockwise; a: the arriving edge nearest to n
+        // turning counter-clockwise. Between them n finds the wedge of the loop it lies in.
+        l = startEdges[0];
+        for (int k = 1; k < startCount; ++k) {
+            if (sectorTest(far, p, farOfLeaving(l), farOfLeaving(startEdges[k]), normal)) {
+                l = startEdges[k];
+            }
+        }
+        a = startEdges[0]->prev();
+        for (int k = 1; k < startCount; ++k) {
+            Edge* const candidate = startEdges[k]->prev();
+            if (sectorTest(farOfArriving(a), p, far, farOfArriving(candidate), normal)) {
+                a = candidate;
+            }
+        }
+    }
+    n->setPrev(a);
+    m->setNext(l);
+    if (isNewEdge(a)) {
+        a->setNext(n);
+    } else {
+        setPendingNext(a, n);
+    }
+    if (isNewEdge(l)) {
+        l->setPrev(m);
+    }
+}
+
+}  // namespace Facetron
