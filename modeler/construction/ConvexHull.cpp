@@ -44,9 +44,15 @@ bool beats(double t, double d, double bestTurn, double bestDist) {
     return t < bestTurn - kTurnTie || (t <= bestTurn + kTurnTie && d > bestDist);
 }
 
+// The wrapped plane, with the points within gEpsAbs of it.
+struct Wrapped {
+    Plane plane;
+    std::vector<Vertex*> on;
+};
+
 class HullBuilder {
 public:
-    HullBuilder(Body& body, const std::vector<Point3d>& points) : body_(body) {
+    HullBuilder(Body& body, const std::vector<Point3d>& points) : body_(body), points_(points) {
         vertices_.reserve(points.size());
         for (const Point3d& p : points) {
             vertices_.push_back(new Vertex(p, &body));
@@ -57,31 +63,27 @@ public:
         // The plane x = x0 through the leftmost point supports the hull. Turning it about a
         // line through that point finds a second hull point, turning the result about the
         // line through both a third one.
-        const Point3d a = vertices_.front()->point();
-        const Vertex* second = nullptr;
-        const Plane start = wrap(a, Vector3d::kZDir, -Vector3d::kXDir, &second);
-        Plane plane = wrap(a, second->point() - a, start.normal, nullptr);
-
-        std::vector<Vertex*> onPlane = coplanar(plane);
-        if (onPlane.size() < 3) {
+        const Point3d& a = points_.front();
+        std::size_t second = 0;
+        const Wrapped start = wrap(a, Vector3d::kZDir, -Vector3d::kXDir, &second);
+        Wrapped first = wrap(a, points_[second] - a, start.plane.normal, nullptr);
+        if (first.on.size() < 3) {
             throw eAtLeast4NonCoplanarPointsRequired;
         }
         double sum = 0.0;
-        bool allOnPlane = true;
-        for (const Vertex* v : vertices_) {
-            const double d = plane.dist(v->point());
+        for (const Point3d& p : points_) {
+            const double d = first.plane.dist(p);
             if (std::fabs(d) > gEpsAbs) {
                 sum += d;
-                allOnPlane = false;
             }
         }
-        if (allOnPlane) {
+        if (first.on.size() == points_.size()) {
             throw eAtLeast4NonCoplanarPointsRequired;
         }
         if (sum > 0.0) {
-            plane = -plane;
+            first.plane = -first.plane;
         }
-        addFace(plane, onPlane);
+        addFace(first.plane, first.on);
 
         // Breadth first: every edge still without a partner gets the neighbouring hull face,
         // found by turning its face's plane about it.
@@ -93,10 +95,10 @@ public:
                 if (e->partner() != e) {
                     continue;
                 }
-                const Point3d p = e->vertex()->point();
-                const Plane next =
+                const Point3d& p = e->vertex()->point();
+                const Wrapped next =
                     wrap(p, e->next()->vertex()->point() - p, planes_[q].normal, nullptr);
-                addFace(next, coplanar(next));
+                addFace(next.plane, next.on);
                 // A convex polyhedron has fewer than twice as many faces as vertices; more
                 // means rounding keeps the faces from meeting.
                 if (faces_.size() > 2 * vertices_.size()) {
@@ -125,36 +127,41 @@ public:
 private:
     // Turns the half-plane that continues the plane with the given normal beyond the line
     // through a along dir, down towards the points, and returns the plane through the line
-    // and the first point it reaches (also stored in *reached when asked for). Points on the
-    // line do not count.
-    Plane wrap(const Point3d& a, const Vector3d& dir, const Vector3d& normal,
-               const Vertex** reached) const {
+    // and the first point it reaches (whose index goes to *reached when asked for), with the
+    // points on that plane. Points on the line do not count.
+    Wrapped wrap(const Point3d& a, const Vector3d& dir, const Vector3d& normal,
+                 std::size_t* reached) const {
+        const std::size_t count = points_.size();
         const Vector3d u = dir.normalize();
         // Outward across the line within the plane; up is the normal.
         const Vector3d out = (u * normal).normalize();
-        const Vertex* best = nullptr;
+        auto offLine = [&](const Vector3d& r) {
+            return (r - u * (u % r)).lengthSqrd() > gEpsAbsSqrd;
+        };
+        std::size_t best = count;
         double bestTurn = 0.0;
         double bestDist = 0.0;
         double bestOut = 0.0;
         double bestUp = 0.0;
-        for (const Vertex* v : vertices_) {
-            const Vector3d r = v->point() - a;
-            if ((r - u * (u % r)).lengthSqrd() <= gEpsAbsSqrd) {
-                continue;
-            }
+        for (std::size_t k = 0; k < count; ++k) {
+            const Vector3d r = points_[k] - a;
             const double w = out % r;
             const double h = normal % r;
-            const double t = turnValue(w, -h);
             const double d = w * w + h * h;
-            if (best == nullptr || beats(t, d, bestTurn, bestDist)) {
-                best = v;
+            // Only the points off the line have a direction to turn to.
+            if (d <= gEpsAbsSqrd) {
+                continue;
+            }
+            const double t = turnValue(w, -h);
+            if ((best == count || beats(t, d, bestTurn, bestDist)) && offLine(r)) {
+                best = k;
                 bestTurn = t;
                 bestDist = d;
                 bestOut = w;
                 bestUp = h;
             }
         }
-        if (best == nullptr) {
+        if (best == count) {
             throw eAtLeast4NonCoplanarPointsRequired;
         }
         Vector3d n = (out * -bestUp + normal * bestOut).normalize();
@@ -163,21 +170,25 @@ private:
         }
         // Rounding in the turn values can leave a nearly tied point a little in front of the
         // plane; turning on to the point farthest in front puts every point behind it.
-        for (std::size_t k = 0; k < vertices_.size(); ++k) {
-            const Vertex* worst = nullptr;
+        Wrapped result;
+        for (std::size_t round = 0;; ++round) {
+            result.on.clear();
+            std::size_t worst = count;
             double worstDist = gEpsAbs;
-            for (const Vertex* v : vertices_) {
-                const Vector3d r = v->point() - a;
+            for (std::size_t k = 0; k < count; ++k) {
+                const Vector3d r = points_[k] - a;
                 const double d = n % r;
-                if (d > worstDist && (r - u * (u % r)).lengthSqrd() > gEpsAbsSqrd) {
-                    worst = v;
+                if (std::fabs(d) <= gEpsAbs) {
+                    result.on.push_back(vertices_[k]);
+                } else if (d > worstDist && offLine(r)) {
+                    worst = k;
                     worstDist = d;
                 }
             }
-            if (worst == nullptr) {
+            if (worst == count || round == count) {
                 break;
             }
-            const Vector3d r = worst->point() - a;
+            const Vector3d r = points_[worst] - a;
             const Vector3d turned = (out * -(normal % r) + normal * (out % r)).normalize();
             if (std::fabs(turned.length() - 1.0) > kUnitTolerance) {
                 break;
@@ -188,42 +199,67 @@ private:
         if (reached != nullptr) {
             *reached = best;
         }
-        return Plane(n, -(n % a));
-    }
-
-    std::vector<Vertex*> coplanar(const Plane& plane) const {
-        std::vector<Vertex*> on;
-        for (Vertex* v : vertices_) {
-            if (std::fabs(plane.dist(v->point())) <= gEpsAbs) {
-                on.push_back(v);
-            }
-        }
-        return on;
+        result.plane = Plane(n, -(n % a));
+        return result;
     }
 
     // The face of the hull in the plane, from the points on it: their convex polygon,
     // counter-clockwise seen from where the plane's normal points, corners only.
     void addFace(const Plane& plane, std::vector<Vertex*> on) {
-        std::vector<Vertex*> loop;
-        if (on.size() == 3) {
-            loop = on;
-            const Point3d& p0 = on[0]->point();
-            if ((((on[1]->point() - p0) * (on[2]->point() - p0)) % plane.normal) < 0.0) {
-                std::swap(loop[1], loop[2]);
+        for (;;) {
+            std::vector<Vertex*> loop = polygon(plane, on);
+            const std::size_t n = loop.size();
+            if (n < 3) {
+                throw ePointsDoNotDefineConvexPolyhedron;
             }
-        } else {
-            loop = wrapPolygon(plane, on);
+            // Points within gEpsAbs of two planes can be claimed by an earlier face and again
+            // by this one, which would then run along that face's edges the same way. The
+            // earlier face stands; the corners this one shares with it are given up, so that
+            // the two meet along an edge instead of overlapping.
+            std::vector<bool> taken(n);
+            bool anyTaken = false;
+            for (std::size_t k = 0; k < n; ++k) {
+                taken[k] = pairing_.hasEdge(loop[k], loop[(k + 1) % n]);
+                anyTaken = anyTaken || taken[k];
+            }
+            if (!anyTaken) {
+                Face* const f = new Face(loop.data(), nullptr, nullptr, static_cast<int>(n), 0,
+                                         false, &body_, nullptr);
+                faces_.push_back(f);
+                planes_.push_back(plane);
+                if (!pairing_.addFace(f)) {
+                    throw ePointsDoNotDefineConvexPolyhedron;
+                }
+                return;
+            }
+            std::vector<Vertex*> givenUp;
+            for (std::size_t k = 0; k < n; ++k) {
+                if (taken[(k + n - 1) % n] && taken[k]) {
+                    givenUp.push_back(loop[k]);
+                }
+            }
+            if (givenUp.empty()) {
+                throw ePointsDoNotDefineConvexPolyhedron;
+            }
+            on.erase(std::remove_if(on.begin(), on.end(),
+                                    [&](Vertex* v) {
+                                        return std::find(givenUp.begin(), givenUp.end(), v) !=
+                                               givenUp.end();
+                                    }),
+                     on.end());
         }
-        if (loop.size() < 3) {
-            throw ePointsDoNotDefineConvexPolyhedron;
+    }
+
+    static std::vector<Vertex*> polygon(const Plane& plane, const std::vector<Vertex*>& on) {
+        if (on.size() != 3) {
+            return wrapPolygon(plane, on);
         }
-        Face* const f = new Face(loop.data(), nullptr, nullptr, static_cast<int>(loop.size()), 0,
-                                 false, &body_, nullptr);
-        faces_.push_back(f);
-        planes_.push_back(plane);
-        if (!pairing_.addFace(f)) {
-            throw ePointsDoNotDefineConvexPolyhedron;
+        std::vector<Vertex*> loop = on;
+        const Point3d& p0 = on[0]->point();
+        if ((((on[1]->point() - p0) * (on[2]->point() - p0)) % plane.normal) < 0.0) {
+            std::swap(loop[1], loop[2]);
         }
+        return loop;
     }
 
     // Gift wrapping in the coordinate plane that keeps the orientation seen from the normal.
@@ -279,7 +315,8 @@ private:
     }
 
     Body& body_;
-    // The distinct points, sorted by x.
+    // The distinct points, sorted by x, and their vertices.
+    const std::vector<Point3d>& points_;
     std::vector<Vertex*> vertices_;
     // The faces in order of creation with the planes they were made for.
     std::vector<Face*> faces_;

@@ -24,12 +24,15 @@ bool EdgePairing::addFace(Face* f) {
         }
         const Vertex* const from = e->vertex();
         const Vertex* const to = e->next()->vertex();
-        const auto match = waiting_.find(Key(to, from));
-        if (match != waiting_.end()) {
-            e->addPartner(match->second);
-            waiting_.erase(match);
-        } else if (!waiting_.emplace(Key(from, to), e).second) {
+        if (!edges_.emplace(Key(from, to), e).second) {
             return false;
+        }
+        const auto match = edges_.find(Key(to, from));
+        if (match != edges_.end() && match->second->partner() == match->second) {
+            e->addPartner(match->second);
+            --waiting_;
+        } else {
+            ++waiting_;
         }
     }
     return true;

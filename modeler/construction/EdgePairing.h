@@ -12,24 +12,29 @@ class Face;
 class Vertex;
 
 // Joins the half-edges of faces added one after another into partner pairs: an edge from a to
-// b is paired with a waiting edge from b to a, otherwise it waits itself. Lets a constructor
+// b is paired with the waiting edge from b to a, otherwise it waits itself. Lets a constructor
 // make its faces in any order without keeping track of which edge borders which.
 class EdgePairing {
 public:
-    // Pairs every edge of f's loop (from its head along next) that has no partner yet. Returns
-    // false, leaving the offending edge and the rest of the loop unpaired, when an edge runs
-    // between the same two vertices in the same direction as a waiting one: the faces then do
-    // not fit together as the surface of a solid.
+    // Registers and pairs every edge of f's loop (from its head along next) that has no
+    // partner yet. Returns false, leaving that edge and the rest of the loop unregistered,
+    // when an edge runs from one vertex to another like an edge registered before: the faces
+    // would then overlap instead of fitting together as the surface of a solid.
     bool addFace(Face* f);
-    // Edges still without a partner.
-    std::size_t waitingCount() const { return waiting_.size(); }
+    // Whether an edge from `from` to `to` has been registered.
+    bool hasEdge(const Vertex* from, const Vertex* to) const {
+        return edges_.count(Key(from, to)) != 0;
+    }
+    // Registered edges still without a partner.
+    std::size_t waitingCount() const { return waiting_; }
 
 private:
     using Key = std::pair<const Vertex*, const Vertex*>;
     struct KeyHash {
         std::size_t operator()(const Key& k) const;
     };
-    std::unordered_map<Key, Edge*, KeyHash> waiting_;
+    std::unordered_map<Key, Edge*, KeyHash> edges_;
+    std::size_t waiting_ = 0;
 };
 
 }  // namespace Facetron

@@ -107,8 +107,8 @@ inline double nonPlanarity(const Facetron::Face* f) {
     return worst;
 }
 
-// Every face is planar within tol and convex: each corner turns the same way about the
-// normal.
+// Every face is planar within tol and convex: no loop vertex lies more than tol to the right
+// of an edge, seen from where the face's normal points.
 inline bool allFacesPlanarAndConvex(const Facetron::Body& body, double tol) {
     for (const Facetron::Face* f : facesOf(body)) {
         if (nonPlanarity(f) > tol) {
@@ -117,10 +117,11 @@ inline bool allFacesPlanarAndConvex(const Facetron::Body& body, double tol) {
         const Facetron::Vector3d n = doubleVectorArea(f).normalize();
         const std::vector<Facetron::Point3d> p = loopPointsOf(f);
         for (std::size_t i = 0; i < p.size(); ++i) {
-            const Facetron::Vector3d a = p[(i + 1) % p.size()] - p[i];
-            const Facetron::Vector3d b = p[(i + 2) % p.size()] - p[(i + 1) % p.size()];
-            if (((a * b) % n) < -tol) {
-                return false;
+            const Facetron::Vector3d inward = n * (p[(i + 1) % p.size()] - p[i]).normalize();
+            for (const Facetron::Point3d& q : p) {
+                if (inward % (q - p[i]) < -tol) {
+                    return false;
+                }
             }
         }
     }
