@@ -1,5 +1,7 @@
 #include "modeler/boolean/TriangleStripCache.h"
 
+#include <algorithm>
+
 #include "modeler/boolean/OutputTriangleCallback.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/BodySearch.h"
@@ -61,6 +63,9 @@ void TriangleStripCache::build(const Body& body, TriangulationType type) {
     try {
         for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
             f->triangulate(&feed, faceType);
+            if (type != eTrianglesAndQuads) {
+                noteRepeatedVertices(f);
+            }
         }
     } catch (...) {
         finish();
@@ -137,17 +142,73 @@ bool TriangleStripCache::readTriangle(Edge* out[3]) {
         corner[0] = corner[1];
         corner[1] = t;
     }
+    bool real[3];
     for (int i = 0; i < 3; ++i) {
-        out[i] = cornerEdge(corner[i], f, corner[(i + 1) % 3]->vertex());
+        out[i] = cornerEdge(corner[i], f, corner[(i + 1) % 3]->vertex(), real[i]);
+    }
+    // A real side fixes the edge at its far corner too: where the face passes that vertex
+    // more than once, only the edge that follows in the loop shows the side as real.
+    for (int i = 0; i < 3; ++i) {
+        if (real[i] && !real[(i + 1) % 3]) {
+            out[(i + 1) % 3] = out[i]->next();
+        }
     }
     return true;
 }
 
-Edge* TriangleStripCache::cornerEdge(Edge* entry, const Face* f, const Vertex* next) {
-    if (entry->face() == f && entry->next()->vertex() == next) {
+void TriangleStripCache::noteRepeatedVertices(const Face* f) {
+    const int n = checkedLoopLength(f->edgeLoop());
+    if (n < 4) {
+        return;
+    }
+    std::vector<std::pair<const Vertex*, Edge*>> visits;
+    visits.reserve(static_cast<std::size_t>(n));
+    Edge* e = f->edgeLoop();
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        visits.emplace_back(e->vertex(), e);
+    }
+    std::sort(visits.begin(), visits.end(), std::less<std::pair<const Vertex*, Edge*>>());
+    for (int i = 1; i < n; ++i) {
+        if (visits[i].first == visits[i - 1].first) {
+            repeated_[f] = std::move(visits);
+            return;
+        }
+    }
+}
+
+Edge* TriangleStripCache::cornerEdge(Edge* entry, const Face* f, const Vertex* next,
+                                     bool& runsToNext) {
+    const Vertex* const corner = entry->vertex();
+    runsToNext = true;
+    const auto repeated = repeated_.find(f);
+    if (repeated != repeated_.end()) {
+        // The face passes some vertex more than once: look at all its edges from the corner.
+        const std::vector<std::pair<const Vertex*, Edge*>>& visits = repeated->second;
+        auto at = std::lower_bound(
+            visits.begin(), visits.end(), std::pair<const Vertex*, Edge*>(corner, nullptr),
+            [](const std::pair<const Vertex*, Edge*>& a, const std::pair<const Vertex*, Edge*>& b) {
+                return std::less<const Vertex*>()(a.first, b.first);
+            });
+        Edge* any = nullptr;
+        for (; at != visits.end() && at->first == corner; ++at) {
+            if (at->second->next()->vertex() == next) {
+                return at->second;
+            }
+            if (any == nullptr || at->second == entry) {
+                any = at->second;
+            }
+        }
+        if (any != nullptr) {
+            runsToNext = false;
+            return any;
+        }
+    }
+    // Otherwise a face has one edge from each of its vertices.
+    if (entry->face() == f) {
+        runsToNext = entry->next()->vertex() == next;
         return entry;
     }
-    Edge* any = entry->face() == f ? entry : nullptr;
+    Edge* any = nullptr;
     getAllConnectedEdgesSharingVertex(entry, fan_);
     const int n = fan_.length();
     for (int i = 0; i < n; ++i) {
@@ -161,17 +222,18 @@ Edge* TriangleStripCache::cornerEdge(Edge* entry, const Face* f, const Vertex* n
             }
         }
     }
+    runsToNext = false;
     if (any != nullptr || f == nullptr) {
         return any != nullptr ? any : entry;
     }
     // Faces that meet only at corners, without partner edges, are not reached around the
     // vertex; look in the face itself.
-    const Vertex* const corner = entry->vertex();
     const int m = checkedLoopLength(f->edgeLoop());
     Edge* e = f->edgeLoop();
     for (int i = 0; i < m; ++i, e = e->next()) {
         if (e->vertex() == corner) {
             if (e->next()->vertex() == next) {
+                runsToNext = true;
                 return e;
             }
             if (any == nullptr) {

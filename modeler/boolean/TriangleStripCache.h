@@ -2,6 +2,8 @@
 #define FACETRON_BOOLEAN_TRIANGLESTRIPCACHE_H
 
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "modeler/boolean/TriangulationType.h"
@@ -90,8 +92,12 @@ private:
     bool stripIsEmpty() const { return back_ < front_; }
     const void* keyOf(Edge* const* t) const;
 
-    // The edge of face f at the corner of entry, preferring the one that runs to next.
-    Edge* cornerEdge(Edge* entry, const Face* f, const Vertex* next);
+    // The edge of face f at the corner of entry, preferring the one that runs to next, which
+    // runsToNext then tells.
+    Edge* cornerEdge(Edge* entry, const Face* f, const Vertex* next, bool& runsToNext);
+    // Notes the faces whose loop passes a vertex more than once (bridge ends, pinches), with
+    // their edges by start vertex, so that the reader can tell their visits apart.
+    void noteRepeatedVertices(const Face* f);
 
     std::vector<std::uintptr_t> entries_;
     std::vector<Piece> pieces_;
@@ -103,6 +109,7 @@ private:
     int readPos_;
     std::vector<Edge*> scratch_;
     Darray fan_;
+    std::unordered_map<const Face*, std::vector<std::pair<const Vertex*, Edge*>>> repeated_;
 
     // Working state while building.
     std::uintptr_t buffer_[kBufferSize];

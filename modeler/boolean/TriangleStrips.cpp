@@ -18,6 +18,7 @@ const Vertex* vertexOf(std::uintptr_t entry) {
 void TriangleStripCache::start(TriangulationType type, int faceCount) {
     entries_.clear();
     pieces_.clear();
+    repeated_.clear();
     pieces_.reserve(static_cast<std::size_t>(2 * (faceCount > 0 ? faceCount : 0)));
     type_ = type;
     valid_ = false;

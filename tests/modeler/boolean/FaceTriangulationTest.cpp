@@ -27,35 +27,6 @@ PolygonCase simple(const std::string& name, const Points& p) {
     return PolygonCase{name, p, {}};
 }
 
-// Outer boundary counter-clockwise, holes counter-clockwise too (they are run the other way).
-// Hole k hangs by a bridge from point bridges[k].first (an index into the points gathered so
-// far: the outer ones, then each hole's) to its own point bridges[k].second.
-PolygonCase withHoles(const std::string& name, const Points& outer,
-                      const std::vector<Points>& holes,
-                      const std::vector<std::pair<int, int>>& bridges) {
-    PolygonCase c{name, outer, {}};
-    c.loop = c.order();
-    for (std::size_t k = 0; k < holes.size(); ++k) {
-        const int base = static_cast<int>(c.points.size());
-        const int m = static_cast<int>(holes[k].size());
-        c.points.insert(c.points.end(), holes[k].begin(), holes[k].end());
-        const int from = bridges[k].first;
-        const int to = bridges[k].second;
-        std::vector<int> inserted;
-        for (int i = 0; i <= m; ++i) {
-            inserted.push_back(base + ((to - i) % m + m) % m);  // clockwise round the hole
-        }
-        inserted.push_back(from);
-        const auto at = std::find(c.loop.begin(), c.loop.end(), from);
-        c.loop.insert(at + 1, inserted.begin(), inserted.end());
-    }
-    return c;
-}
-
-Points rectangle(double x0, double y0, double x1, double y1) {
-    return {Point2d(x0, y0), Point2d(x1, y0), Point2d(x1, y1), Point2d(x0, y1)};
-}
-
 // Teeth of width 1 and height 3 standing on a bar of height 1, gaps of width 1 between them.
 Points comb(int teeth) {
     const double w = 2 * teeth - 1;

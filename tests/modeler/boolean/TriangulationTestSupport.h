@@ -91,6 +91,35 @@ inline void PrintTo(const PolygonCase& c, std::ostream* os) {
     *os << c.name;
 }
 
+// Outer boundary counter-clockwise, holes counter-clockwise too (they are run the other way).
+// Hole k hangs by a bridge from point bridges[k].first (an index into the points gathered so
+// far: the outer ones, then each hole's) to its own point bridges[k].second.
+inline PolygonCase withHoles(const std::string& name, const std::vector<Point2d>& outer,
+                             const std::vector<std::vector<Point2d>>& holes,
+                             const std::vector<std::pair<int, int>>& bridges) {
+    PolygonCase c{name, outer, {}};
+    c.loop = c.order();
+    for (std::size_t k = 0; k < holes.size(); ++k) {
+        const int base = static_cast<int>(c.points.size());
+        const int m = static_cast<int>(holes[k].size());
+        c.points.insert(c.points.end(), holes[k].begin(), holes[k].end());
+        const int from = bridges[k].first;
+        const int to = bridges[k].second;
+        std::vector<int> inserted;
+        for (int i = 0; i <= m; ++i) {
+            inserted.push_back(base + ((to - i) % m + m) % m);  // clockwise round the hole
+        }
+        inserted.push_back(from);
+        const auto at = std::find(c.loop.begin(), c.loop.end(), from);
+        c.loop.insert(at + 1, inserted.begin(), inserted.end());
+    }
+    return c;
+}
+
+inline std::vector<Point2d> rectangle(double x0, double y0, double x1, double y1) {
+    return {Point2d(x0, y0), Point2d(x1, y0), Point2d(x1, y1), Point2d(x0, y1)};
+}
+
 // The face of the case in a body of its own, one vertex per point.
 inline Face* makeFace(Body& body, const PolygonCase& c, const Frame& frame) {
     std::vector<Vertex*> vertices;
