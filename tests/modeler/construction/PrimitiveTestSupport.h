@@ -57,11 +57,16 @@ inline Facetron::Vector3d doubleVectorArea(const Facetron::Face* f) {
 // The volume enclosed by the loops, by the divergence theorem over a fan of each loop; exact
 // for planar faces of any shape and independent of the face planes the modeler caches.
 inline double fanVolume(const Facetron::Body& body) {
+    if (body.vertexList() == nullptr) {
+        return 0.0;
+    }
+    // Measured from a vertex, so that far from the origin small bodies keep their digits.
+    const Facetron::Point3d o = body.vertexList()->point();
     double v = 0.0;
     for (const Facetron::Face* f : facesOf(body)) {
         const std::vector<Facetron::Point3d> p = loopPointsOf(f);
         for (std::size_t i = 1; i + 1 < p.size(); ++i) {
-            v += p[0].toVector3d() % (p[i].toVector3d() * p[i + 1].toVector3d());
+            v += (p[0] - o) % ((p[i] - o) * (p[i + 1] - o));
         }
     }
     return v / 6.0;
