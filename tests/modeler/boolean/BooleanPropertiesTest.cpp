@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+
+#include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/Transf3d.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/ErrorCode.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+#include "tests/modeler/boolean/BooleanTestSupport.h"
+#include "tests/support/BodyChecker.h"
+
+namespace Facetron {
+namespace booltest {
+namespace {
+
+enum Primitive { kBox, kSphere, kCylinder, kCone, kTorus, kPipe, kPrimitiveCount };
+
+const char* const kPrimitiveNames[] = {"box", "sphere", "cylinder", "cone", "torus", "pipe"};
+
+Body primitive(int kind, int n) {
+    const Line3d axis(Point3d(0, 0, -1), Vector3d(0, 0, 2));
+    switch (kind) {
+        case kBox:
+            return box(-1, -0.8, -0.6, 1, 0.8, 0.6);
+        case kSphere:
+            return Body::sphere(Point3d(0, 0, 0), 1.0, n);
+        case kCylinder:
+            return Body::cylinder(axis, 0.8, n);
+        case kCone:
+            return Body::cone(axis, 1.0, 0.3, n);
+        case kTorus:
+            return Body::torus(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 1.0, 0.35, n,
+                               std::max(4, n / 2));
+        default:
+            return Body::pipe(axis, 1.0, 0.6, n);
+    }
+}
+
+// How the second primitive is placed relative to the first.
+enum Placement {
+    kGeneric,      // a random rotation and translation
+    kQuarterTurn,  // quarter turns about a coordinate axis, translations on a 0.25 grid:
+                   // shared planes, edges and vertices
+    kSameAxis,     // the same primitive turned by whole facets and shifted along its axis:
+                   // coincident facets on the same circles
+};
+
+struct PropertyCase {
+    int a, b, n;
+    Transf3d motion;
+    std::string name;
+};
+
+std::vector<PropertyCase> makeCases(Placement placement, int count, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<PropertyCase> cases;
+    for (int i = 0; i < count; ++i) {
+        PropertyCase c;
+        c.a = static_cast<int>(rng() % kPrimitiveCount);
+        c.b = static_cast<int>(rng() % kPrimitiveCount);
+        c.n = 6 + static_cast<int>(rng() % 10);
+        Vector3d axis(u(rng), u(rng), u(rng));
+        double angle = u(rng) * kPi;
+        Vector3d shift(u(rng), u(rng), u(rng));
+        if (placement == kQuarterTurn) {
+            const int k = static_cast<int>(rng() % 3);
+            axis = Vector3d(k == 0, k == 1, k == 2);
+            angle = static_cast<int>(rng() % 4) * kHalfPi;
+            auto grid = [&rng] { return (static_cast<int>(rng() % 9) - 4) * 0.25; };
+            shift = Vector3d(grid(), grid(), grid());
+        } else if (placement == kSameAxis) {
+            c.b = c.a;
+            axis = Vector3d::kZDir;
+            angle = static_cast<int>(rng() % 4) * kTwoPi / c.n;
+            shift = Vector3d(0, 0, (static_cast<int>(rng() % 9) - 4) * 0.25);
+        }
+        if (axis.length() < 0.1) {
+            axis = Vector3d::kZDir;
+        }
+        c.motion =
+            Transf3d::translation(shift) * Transf3d::rotation(Line3d(Point3d::kNull, axis), angle);
+        c.name = std::to_string(i) + " " + kPrimitiveNames[c.a] + "-" + kPrimitiveNames[c.b] +
+                 " n=" + std::to_string(c.n);
+        cases.push_back(c);
+    }
+    return cases;
+}
+
+// A closed result has balanced partner rings (as many edges each way along every segment);
+// where rings hold more than two edges (bodies touching along an edge) the structure is
+// checked as an open body.
+std::string checkResult(const Body& r) {
+    if (r.isNull()) {
+        return r.vertexList() == nullptr ? "" : "vertices without faces";
+    }
+    bool pairsOnly = true;
+    for (const Face* f = r.faceList(); f != nullptr; f = f->next()) {
+        const Edge* e = f->edgeLoop();
+        do {
+            int members = 0, sameWay = 0;
+            const Edge* x = e;
+            do {
+                ++members;
+                sameWay += x->vertex() == e->vertex();
+                x = x->partner();
+            } while (x != e && members < 1000);
+            if (2 * sameWay != members) {
+                return "unbalanced partner ring";
+            }
+            pairsOnly = pairsOnly && members == 2;
+            e = e->next();
+        } while (e != f->edgeLoop());
+    }
+    BodyCheckOptions options;
+    options.closed = pairsOnly;
+    // Shells touching at a vertex make any characteristic possible; the checker's other
+    // rules still apply.
+    options.eulerCharacteristic = r.vertexCount() - r.edgeCount() / 2 + r.faceCount();
+    return checkBody(r, options);
+}
+
+void checkProperties(const std::vector<PropertyCase>& cases) {
+    for (const PropertyCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body a0 = primitive(c.a, c.n);
+        Body b0 = primitive(c.b, c.n);
+        b0.transform(c.motion);
+        const double va = loopVolume(a0);
+        const double vb = loopVolume(b0);
+        double volume[3];
+        for (int op = 0; op < 3; ++op) {
+            Body a = a0.copy();
+            Body b = b0.copy();
+            Body r = a.boolOper(b, static_cast<BoolOperType>(op));
+            ASSERT_TRUE(isEmpty(a) && isEmpty(b));
+            ASSERT_EQ(checkResult(r), "") << "operation " << op;
+            volume[op] = loopVolume(r);
+        }
+        const double tolerance = 1e-9 * (va + vb);
+        EXPECT_NEAR(volume[0] + volume[2], va + vb, tolerance);
+        EXPECT_NEAR(volume[1], va - volume[2], tolerance);
+        EXPECT_GE(volume[2], -tolerance);
+        EXPECT_LE(volume[2], std::min(va, vb) + tolerance);
+    }
+}
+
+TEST(BooleanProperties, GenericPlacements) {
+    checkProperties(makeCases(kGeneric, 120, 20240601u));
+}
+
+TEST(BooleanProperties, QuarterTurnsOnAGrid) {
+    checkProperties(makeCases(kQuarterTurn, 80, 7u));
+}
+
+TEST(BooleanProperties, CoincidentFacetsOnOneAxis) {
+    checkProperties(makeCases(kSameAxis, 40, 11u));
+}
+
+}  // namespace
+}  // namespace booltest
+}  // namespace Facetron
