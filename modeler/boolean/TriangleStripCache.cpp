@@ -161,6 +161,21 @@ void TriangleStripCache::noteRepeatedVertices(const Face* f) {
     if (n < 4) {
         return;
     }
+    if (n <= 8) {
+        // Small loops, the most common by far, are compared pairwise without any allocation.
+        const Edge* e = f->edgeLoop();
+        const Vertex* seen[8];
+        bool repeats = false;
+        for (int i = 0; i < n && !repeats; ++i, e = e->next()) {
+            seen[i] = e->vertex();
+            for (int j = 0; j < i; ++j) {
+                repeats = repeats || seen[j] == seen[i];
+            }
+        }
+        if (!repeats) {
+            return;
+        }
+    }
     std::vector<std::pair<const Vertex*, Edge*>> visits;
     visits.reserve(static_cast<std::size_t>(n));
     Edge* e = f->edgeLoop();
@@ -207,6 +222,16 @@ Edge* TriangleStripCache::cornerEdge(Edge* entry, const Face* f, const Vertex* n
     if (entry->face() == f) {
         runsToNext = entry->next()->vertex() == next;
         return entry;
+    }
+    // Faces that share a side with the entry's face are found next to it, around the corner
+    // either way.
+    Edge* const before = entry->prev() != nullptr ? entry->prev()->partner() : nullptr;
+    Edge* const after = entry->partner() != nullptr ? entry->partner()->next() : nullptr;
+    for (Edge* const x : {before, after}) {
+        if (x != nullptr && x->face() == f && x->vertex() == corner) {
+            runsToNext = x->next()->vertex() == next;
+            return x;
+        }
     }
     Edge* any = nullptr;
     getAllConnectedEdgesSharingVertex(entry, fan_);

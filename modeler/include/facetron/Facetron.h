@@ -58,8 +58,10 @@
 
 #include "modeler/boolean/BodyIntegrity.h"
 #include "modeler/boolean/BoolOperType.h"
+#include "modeler/boolean/Callback.h"
 #include "modeler/boolean/OutputTriangleCallback.h"
 #include "modeler/boolean/RayBodyIntersection.h"
+#include "modeler/boolean/TriangleStripCache.h"
 #include "modeler/boolean/TriangulationType.h"
 
 #endif

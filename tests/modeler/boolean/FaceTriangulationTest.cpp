@@ -14,6 +14,7 @@
 #include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
+#include "tests/modeler/boolean/RandomPolyomino.h"
 #include "tests/modeler/boolean/TriangulationTestSupport.h"
 
 namespace Facetron {
@@ -324,6 +325,38 @@ Edge* edgeAt(const Face* f, const Frame& frame, const Point2d& p) {
         }
     }
     return nullptr;
+}
+
+// Outlines of grid cells: collinear runs everywhere, rays along the axes meeting corners
+// exactly, pinches where cells touch at a point, holes on bridges.
+TEST(FaceTriangulationTest, RandomCellOutlinesAreTiled) {
+    RandomPolyomino shapes(2024);
+    std::mt19937 random(99);
+    const std::vector<Frame> all = frames();
+    int tested = 0;
+    int repeated = 0;
+    for (int round = 0; round < 400; ++round) {
+        PolygonCase c;
+        const int cells = 2 + static_cast<int>(random() % (round % 2 == 0 ? 20 : 150));
+        if (!shapes.next(cells, c)) {
+            continue;
+        }
+        ++tested;
+        repeated += c.loop.size() != c.points.size();
+        const Frame& frame = all[round % all.size()];
+        Body body;
+        Face* f = makeFace(body, c, frame);
+        Recorder r;
+        f->triangulate(&r, eTriangles);
+        EXPECT_EQ(static_cast<int>(r.polygons.size()), static_cast<int>(c.loop.size()) - 2);
+        const std::string problems = checkTriangles(f, frame, cornersOf(r));
+        EXPECT_EQ(problems, "") << "round " << round;
+        if (!problems.empty()) {
+            break;
+        }
+    }
+    EXPECT_GT(tested, 350);
+    EXPECT_GT(repeated, 50);  // holes or pinches
 }
 
 // Holes joined the way the modeler joins them, by a pair of bridge edges.
