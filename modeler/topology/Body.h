@@ -293,6 +293,15 @@ public:
     // standard output. Never throws.
     void print(FILE* file) const;
 
+    // Checks the structure and geometry of the body: closed loops and rings, vertices,
+    // surfaces and curves of its own lists, planar faces with real area, consistent partner
+    // flags and directions, no fold between manifold neighbours, a current cached box, and an
+    // enclosed volume. At the first failed check the body is printed to the standard output
+    // and the answer is false. A body without faces is valid when it holds nothing else.
+    // Never throws. A call made while a check runs (from code the check calls back) answers
+    // true at once.
+    bool isValid() const;
+
 private:
     // Takes over everything of other and leaves it empty.
     void takeFrom(const Body& other);
