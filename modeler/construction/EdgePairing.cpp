@@ -1,17 +1,34 @@
 #include "modeler/construction/EdgePairing.h"
 
-#include <functional>
-
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
 
 namespace Facetron {
 
-std::size_t EdgePairing::KeyHash::operator()(const Key& k) const {
-    const std::size_t a = std::hash<const void*>()(k.first);
-    const std::size_t b = std::hash<const void*>()(k.second);
-    return a ^ (b + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+EdgePairing::~EdgePairing() {
+    for (Vertex* v : touched_) {
+        for (Edge* e = v->link(); e != nullptr;) {
+            Edge* const next = static_cast<Edge*>(e->tagPointer());
+            e->setTag(0);
+            e = next;
+        }
+        v->setLink(nullptr);
+    }
+}
+
+Edge* EdgePairing::find(const Vertex* from, const Vertex* to) {
+    for (Edge* e = from->link(); e != nullptr; e = static_cast<Edge*>(e->tagPointer())) {
+        if (e->next()->vertex() == to) {
+            return e;
+        }
+    }
+    return nullptr;
+}
+
+bool EdgePairing::hasEdge(const Vertex* from, const Vertex* to) const {
+    return find(from, to) != nullptr;
 }
 
 bool EdgePairing::addFace(Face* f) {
@@ -22,14 +39,19 @@ bool EdgePairing::addFace(Face* f) {
         if (e->partner() != e) {
             continue;
         }
-        const Vertex* const from = e->vertex();
-        const Vertex* const to = e->next()->vertex();
-        if (!edges_.emplace(Key(from, to), e).second) {
+        Vertex* const from = e->vertex();
+        Vertex* const to = e->next()->vertex();
+        if (find(from, to) != nullptr) {
             return false;
         }
-        const auto match = edges_.find(Key(to, from));
-        if (match != edges_.end() && match->second->partner() == match->second) {
-            e->addPartner(match->second);
+        if (from->link() == nullptr) {
+            touched_.push_back(from);
+        }
+        e->setTagPointer(from->link());
+        from->setLink(e);
+        Edge* const match = find(to, from);
+        if (match != nullptr && match->partner() == match) {
+            e->addPartner(match);
             --waiting_;
         } else {
             ++waiting_;

@@ -50,6 +50,23 @@ TEST_F(EdgePairingTest, LeavesUnmatchedEdgesWaiting) {
     EXPECT_EQ(loopOf(body.faceList())[0]->partner()->vertex(), a);
 }
 
+TEST_F(EdgePairingTest, ClearsTheScratchFieldsItUsed) {
+    {
+        EdgePairing pairing;
+        pairing.addFace(face({a, b, c}));
+        pairing.addFace(face({b, a, d}));
+        EXPECT_NE(a->link(), nullptr);
+    }
+    for (const Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
+        EXPECT_EQ(v->link(), nullptr);
+    }
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        for (const Edge* e : loopOf(f)) {
+            EXPECT_EQ(e->tag(), 0u);
+        }
+    }
+}
+
 TEST_F(EdgePairingTest, RefusesAnEdgeRunningLikeAnEarlierOne) {
     EdgePairing pairing;
     EXPECT_TRUE(pairing.addFace(face({a, b, c})));
