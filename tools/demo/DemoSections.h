@@ -4,5 +4,7 @@
 // Each section of the demonstration program shows one area of the modeler on built-in data.
 void showGeometry();
 void showBodies();
+// Writes the triangles of the solids it shows to meshPath.
+void showSolids(const char* meshPath);
 
 #endif

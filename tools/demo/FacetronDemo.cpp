@@ -3,9 +3,11 @@
 
 #include "tools/demo/DemoSections.h"
 
-int main() {
+// The optional argument names the mesh file written (default facetron-demo.stl).
+int main(int argc, char** argv) {
     std::printf("Facetron demo\n\n");
     showGeometry();
     showBodies();
+    showSolids(argc > 1 ? argv[1] : "facetron-demo.stl");
     return 0;
 }
