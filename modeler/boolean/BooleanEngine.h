@@ -188,6 +188,8 @@ private:
     Leftovers leftovers_;
 
     friend class FacePairIntersection;
+    // The interference query shares the work area: its lists, common box and buffers.
+    friend class InterferenceQuery;
 };
 
 }  // namespace Facetron

@@ -3,7 +3,10 @@
 
 #include <cstdio>
 
+#include "modeler/boolean/BodyInterferenceType.h"
 #include "modeler/boolean/BoolOperType.h"
+#include "modeler/boolean/PointInBodyLocation.h"
+#include "modeler/boolean/RayBodyIntersection.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Color.h"
@@ -223,6 +226,30 @@ public:
     Body& operator-=(const Plane& plane);
     // Sections this body and moves it into the result.
     Body operator-(const Plane& plane);
+
+    // Where p lies: inside or outside the solid (a negated body answers for its complement),
+    // or on a face, an edge or a vertex, which entity then receives (for a vertex, an edge of
+    // a loop starting there); otherwise entity is null. Decided by rays in random directions
+    // (standard rand); when none gives a clear answer the point counts as outside (inside for
+    // a negated body). Points outside the body's box are answered without any ray.
+    PointInBodyLocation contains(const Point3d& p, Entity*& entity) const;
+    PointInBodyLocation contains(const Point3d& p) const;
+    PointInBodyLocation operator&(const Point3d& p) const { return contains(p); }
+    // The nearest entity met by the ray from ray.point along ray.direction, within tolerance
+    // of faces' edges and vertices, and the distance to it; a ray starting on the boundary
+    // answers at once with distance 0. Misses leave entity null and distance 1e30. Throws
+    // eBadLine for a null direction, then eToleranceMustBePositive.
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity,
+                                        double& distance) const;
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance,
+                                        Entity*& entity) const;
+    // Whether the two bodies share interior points, only boundary points, or nothing; a body
+    // always interferes with itself. Uses the Boolean engine's work area, so it must not run
+    // during a Boolean, and frees what a failed Boolean left there. Changes only private face
+    // marks. Throws eInputBodiesMustNotBeNegated, eBadInput for broken loops or rings, and
+    // internal consistency codes 1034 to 1040.
+    BodyInterferenceType interfere(const Body& other) const;
+    BodyInterferenceType operator&(const Body& other) const { return interfere(other); }
 
     // kOn sets the mask on every entity of one kind, anything else clears it.
     void setFaceFlags(OnOff on, unsigned mask) const;

@@ -57,9 +57,11 @@
 #include "modeler/construction/TorusSurface.h"
 
 #include "modeler/boolean/BodyIntegrity.h"
+#include "modeler/boolean/BodyInterferenceType.h"
 #include "modeler/boolean/BoolOperType.h"
 #include "modeler/boolean/Callback.h"
 #include "modeler/boolean/OutputTriangleCallback.h"
+#include "modeler/boolean/PointInBodyLocation.h"
 #include "modeler/boolean/RayBodyIntersection.h"
 #include "modeler/boolean/TriangleStripCache.h"
 #include "modeler/boolean/TriangulationType.h"
