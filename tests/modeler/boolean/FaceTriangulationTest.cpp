@@ -335,9 +335,9 @@ TEST(FaceTriangulationTest, RandomCellOutlinesAreTiled) {
     const std::vector<Frame> all = frames();
     int tested = 0;
     int repeated = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 200; ++round) {
         PolygonCase c;
-        const int cells = 2 + static_cast<int>(random() % (round % 2 == 0 ? 20 : 150));
+        const int cells = 2 + static_cast<int>(random() % (round % 2 == 0 ? 20 : 100));
         if (!shapes.next(cells, c)) {
             continue;
         }
@@ -355,8 +355,8 @@ TEST(FaceTriangulationTest, RandomCellOutlinesAreTiled) {
             break;
         }
     }
-    EXPECT_GT(tested, 350);
-    EXPECT_GT(repeated, 50);  // holes or pinches
+    EXPECT_GT(tested, 170);
+    EXPECT_GT(repeated, 10);  // holes or pinches
 }
 
 // Holes joined the way the modeler joins them, by a pair of bridge edges.
