@@ -46,11 +46,11 @@ std::vector<Shape> shapes() {
         {"torus", [=](int n) { return Body::torus(slant, 4.0, 1.0, n, n); }, 2 * pi * pi * 4.0, 0},
         {"thin torus", [=](int n) { return Body::torus(up, 20.0, 0.5, n, n); },
          2 * pi * pi * 20.0 * 0.25, 0},
-        // A quarter turn of radius 10, in n steps, whose tube narrows from 2 to 1.
+        // A quarter turn of radius 10, in n / 2 steps, whose tube narrows from 2 to 1.
         {"reducing elbow",
          [](int n) {
              return Body::reducingElbow(Point3d(0, 0, 0), Point3d(10, 0, 0), Point3d(0, 10, 0), 2.0,
-                                        1.0, 4 * n, n);
+                                        1.0, 2 * n, n);
          },
          pi * 10.0 * (pi / 2) * (4.0 + 2.0 + 1.0) / 3.0, 2},
     };
