@@ -108,6 +108,11 @@ int main(int argc, char** argv) {
         torus.evaluateVertexSurfaceData();
         seeds.emplace_back("torus-normals", saved(torus));
         seeds.emplace_back("pipe", saved(Body::pipe(axis, 2.0, 1.0, 4)));
+        Body block = Body::box(Point3d(-2, -2, 0.5), Vector3d(4, 4, 1));
+        seeds.emplace_back("box-minus-cylinder", saved(block - Body::cylinder(axis, 1.0, 6)));
+        Body ball = Body::sphere(Point3d(0, 0, 0), 1.5, 6);
+        seeds.emplace_back("sphere-and-box",
+                           saved(ball * Body::box(Point3d(-1, -1, -1), Vector3d(3, 3, 3))));
     } catch (ErrorCode c) {
         std::fprintf(stderr, "building the seeds failed with code %d\n", static_cast<int>(c));
         return 1;

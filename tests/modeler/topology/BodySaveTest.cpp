@@ -165,6 +165,21 @@ std::vector<RoundTripCase> roundTripCases() {
                                   {2, 2, 2}, {1, 1, 0.2}, {-1, 1, 1}};
              return Body::convexHull(p, 7);
          }},
+        {"boxWithCylindricalHole",
+         [] {
+             Body box = Body::box(Point3d(-2, -2, 0), Vector3d(4, 4, 2));
+             return box - Body::cylinder(Line3d(Point3d(0.1, 0.2, -1), Vector3d(0, 0, 4)), 1.0, 8);
+         }},
+        {"unionOfBoxes",
+         [] {
+             Body a = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+             return a + Body::box(Point3d(1, 1, 1), Vector3d(2, 2, 2));
+         }},
+        {"sphereCutByBox",
+         [] {
+             Body s = Body::sphere(Point3d(0, 0, 0), 2.0, 8);
+             return s * Body::box(Point3d(-1, -1, -3), Vector3d(4, 4, 4));
+         }},
         {"cylinderWithNormals",
          [axis] {
              Body b = Body::cylinder(axis, 1.5, 6);
