@@ -80,6 +80,11 @@ public:
             for (Face* f : engine_.faces_[x]) {
                 f->setFlagOff(kFaceOut);
             }
+        }
+        for (Face* f : markedBefore_) {
+            f->setFlagOn(kFaceOut);
+        }
+        for (int x = 0; x < 2; ++x) {
             engine_.faces_[x].clear();
             engine_.active_[x] = nullptr;
             engine_.operands_[x] = nullptr;
@@ -123,6 +128,10 @@ private:
             }
             keys.clear();
             for (Face* f : faces) {
+                // A Boolean result keeps the engine's marks; this one is put back afterwards.
+                if (f->isFlagOn(kFaceOut)) {
+                    markedBefore_.push_back(f);
+                }
                 f->setFlagOff(kFaceOfFirstOperand | kFaceOut);
                 if (x == 0) {
                     f->setFlagOn(kFaceOfFirstOperand);
@@ -288,6 +297,8 @@ private:
     std::vector<Face*> ring_;
     // Faces marked outside whose neighbours are still to be marked.
     std::vector<Face*> out_;
+    // Faces that carried the bit of the out mark before the query.
+    std::vector<Face*> markedBefore_;
 };
 
 BodyInterferenceType Body::interfere(const Body& other) const {

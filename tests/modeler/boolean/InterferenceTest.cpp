@@ -220,6 +220,25 @@ TEST(InterferenceTest, OpenBodiesAnswerWithoutHarm) {
     EXPECT_EQ(interfereBothWays(open, open.copy()), eInterfering);
 }
 
+TEST(InterferenceTest, DegenerateBodies) {
+    // A box with a face of no area through its middle and a face without edges.
+    Body cluttered = box(0, 0, 0, 2, 2, 2);
+    const Point3d sliver[3] = {{-1, 1, 1}, {1, 1, 1}, {3, 1, 1}};
+    new Face(sliver, 3, 0, false, &cluttered, nullptr);
+    new Face(&cluttered);
+    cluttered.modified();
+    EXPECT_EQ(interfereBothWays(cluttered, box(1, 1, 1, 3, 3, 3)), eInterfering);
+    EXPECT_EQ(interfereBothWays(cluttered, box(0.5, 0.5, 0.5, 1, 1, 1)), eInterfering);
+    EXPECT_EQ(interfereBothWays(cluttered, box(2, 0, 0, 3, 2, 2)), eTouching);
+    EXPECT_EQ(interfereBothWays(cluttered, box(2.5, 0, 0, 3, 2, 2)), eNoInterference);
+    // Two boxes joined along one edge: four faces meet there.
+    Body pinched = box(0, 0, 0, 1, 1, 1) + box(1, 1, 0, 2, 2, 1);
+    EXPECT_EQ(interfereBothWays(pinched, box(0.5, 0.5, 0.5, 1.5, 1.5, 1.5)), eInterfering);
+    EXPECT_EQ(interfereBothWays(pinched, box(1.2, 0, 0, 2, 0.8, 1)), eNoInterference);
+    EXPECT_EQ(interfereBothWays(pinched, box(1, 0, 0, 2, 1, 1)), eTouching);
+    EXPECT_EQ(interfereBothWays(pinched, box(0.2, 0.2, 0.2, 0.8, 0.8, 0.8)), eInterfering);
+}
+
 // One face of the given corners, in a body of its own.
 Body faceBody(const std::vector<Point3d>& corners) {
     Body b;
