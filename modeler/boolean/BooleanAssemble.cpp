@@ -100,6 +100,39 @@ void BooleanEngine::assemble() {
     if ((result.faceList() != nullptr) != (result.vertexList() != nullptr)) {
         throwInternal(1033);
     }
+    checkAssembled();
+}
+
+void BooleanEngine::checkAssembled() const {
+    // Near-coincident operands can merge both ends of an edge into one vertex, or leave rings
+    // that no longer close a shell; such a result is refused rather than handed out.
+    for (const Face* f = result_->faceList(); f != nullptr; f = f->next()) {
+        const Edge* const head = f->edgeLoop();
+        const int n = checkedLoopLength(head);
+        if (n < 3) {
+            throwInternal(1033);
+        }
+        const Edge* e = head;
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            if (e->next()->prev() != e || e->face() != f || e->vertex() == e->next()->vertex()) {
+                throwInternal(1033);
+            }
+            const int members = checkedRingLength(e);
+            if (members < 1) {
+                throwInternal(1033);
+            }
+            if (balancedOperands_) {
+                int sameWay = 0;
+                const Edge* r = e;
+                for (int k = 0; k < members; ++k, r = r->partner()) {
+                    sameWay += r->vertex() == e->vertex();
+                }
+                if (2 * sameWay != members) {
+                    throwInternal(1033);
+                }
+            }
+        }
+    }
 }
 
 void BooleanEngine::keepLoop(Edge* start, Face* into) {

@@ -30,6 +30,7 @@ BooleanEngine::BooleanEngine()
       commonBox_(Interval3d::kNull),
       sectionFace_(nullptr),
       holdsFaces_(false),
+      balancedOperands_(false),
       pointsUsed_(0),
       unlisted_{nullptr, nullptr} {}
 

@@ -159,6 +159,7 @@ private:
     void keepLoop(Edge* start, Face* into);
     void moveVertices(Body& from);
     void moveGeometry(Body& from);
+    void checkAssembled() const;
 
     Body* operands_[2];
     Body* result_;
@@ -173,6 +174,9 @@ private:
     // From the end of prepare until the assembly takes over, the faces of both operands live
     // only in the engine's lists.
     bool holdsFaces_;
+    // Every partner ring of both operands runs as often one way as the other (closed shells):
+    // the result must then be so too.
+    bool balancedOperands_;
 
     // Distance and sign buffers of the face pairs: grown as needed, released after the sweep.
     std::vector<double> distances_;

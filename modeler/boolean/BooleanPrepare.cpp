@@ -33,6 +33,18 @@ bool isSoundFace(const Face* f) {
     return true;
 }
 
+// As many ring members run one way as the other, the ring's first edge's way included.
+bool isBalancedRing(const Edge* e) {
+    int members = 0, sameWay = 0;
+    const Edge* r = e;
+    do {
+        ++members;
+        sameWay += r->vertex() == e->vertex();
+        r = r->partner();
+    } while (r != e);
+    return 2 * sameWay == members;
+}
+
 template <class F>
 void forEachLoopEdge(const Face* f, F fn) {
     Edge* const head = f->edgeLoop();
@@ -68,6 +80,13 @@ void BooleanEngine::prepare(Body& a, Body& b) {
             if (!isSoundFace(f)) {
                 throw eBadInput;
             }
+        }
+    }
+    balancedOperands_ = true;
+    for (Body* body : ops) {
+        for (const Face* f = body->faceList(); f != nullptr && balancedOperands_; f = f->next()) {
+            forEachLoopEdge(
+                f, [this](Edge* e) { balancedOperands_ = balancedOperands_ && isBalancedRing(e); });
         }
     }
     operands_[0] = &a;

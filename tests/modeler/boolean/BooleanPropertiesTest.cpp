@@ -149,6 +149,38 @@ void checkProperties(const std::vector<PropertyCase>& cases) {
     }
 }
 
+// Copies offset and turned by a few tolerances are genuinely degenerate: the engine may refuse
+// them with an internal code, but whatever it returns is a sound body, and the operands are
+// consumed either way.
+TEST(BooleanProperties, NearCoincidentCopiesGiveSoundBodiesOrCodes) {
+    std::mt19937 rng(3u);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    int sound = 0, refused = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int kind = static_cast<int>(rng() % kPrimitiveCount);
+        const double scale = i % 2 == 0 ? 1e-7 : 1e-6;
+        const Transf3d motion =
+            Transf3d::translation(Vector3d(u(rng), u(rng), u(rng)) * scale) *
+            Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kZDir), u(rng) * scale);
+        for (int op = 0; op < 3; ++op) {
+            SCOPED_TRACE(testing::Message() << i << " " << kPrimitiveNames[kind] << " op " << op);
+            Body a = primitive(kind, 8);
+            Body b = primitive(kind, 8);
+            b.transform(motion);
+            try {
+                Body r = a.boolOper(b, static_cast<BoolOperType>(op));
+                EXPECT_EQ(checkResult(r), "");
+                ++sound;
+            } catch (ErrorCode code) {
+                EXPECT_GT(static_cast<int>(code), 1000);
+                ++refused;
+            }
+            EXPECT_TRUE(isEmpty(a) && isEmpty(b));
+        }
+    }
+    EXPECT_EQ(sound + refused, 120);
+}
+
 TEST(BooleanProperties, GenericPlacements) {
     checkProperties(makeCases(kGeneric, 120, 20240601u));
 }
