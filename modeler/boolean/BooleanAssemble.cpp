@@ -2,7 +2,9 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/LoopWalk.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/boolean/RingWalk.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Curve.h"
@@ -16,15 +18,6 @@
 namespace Facetron {
 
 namespace {
-
-std::vector<Edge*> loopOf(Edge* e) {
-    std::vector<Edge*> loop;
-    const int n = checkedLoopLength(e);
-    for (int i = 0; i < n; ++i, e = e->next()) {
-        loop.push_back(e);
-    }
-    return loop;
-}
 
 // A loop is kept when it lies outside the other operand; of two coincident faces with the same
 // orientation only A's copy is kept.
@@ -63,9 +56,9 @@ void BooleanEngine::assemble() {
     // Seams: each ring along the intersection is treated once, through the edge that keeps
     // kEdgeOnIntersection.
     for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
-        for (Edge* e : loopOf(rf->edgeLoop())) {
+        forEachInLoop(rf->edgeLoop(), [&](Edge* e) {
             if (e->isFlagOff(kEdgeOnIntersection)) {
-                continue;
+                return;
             }
             bool colourDiffers = false;
             bool allApprox = true;
@@ -88,7 +81,7 @@ void BooleanEngine::assemble() {
                 r = r->partner();
             } while (r != e);
             e->setFlagOn(kEdgeOnIntersection);
-        }
+        });
     }
 
     for (Body* operand : operands_) {
@@ -117,40 +110,31 @@ void BooleanEngine::checkAssembled() const {
             if (e->next()->prev() != e || e->face() != f || e->vertex() == e->next()->vertex()) {
                 throwInternal(1033);
             }
-            const int members = checkedRingLength(e);
-            if (members < 1) {
+            int sameWay = 0;
+            const int members = walkRing(e, sameWay);
+            if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
                 throwInternal(1033);
-            }
-            if (balancedOperands_) {
-                int sameWay = 0;
-                const Edge* r = e;
-                for (int k = 0; k < members; ++k, r = r->partner()) {
-                    sameWay += r->vertex() == e->vertex();
-                }
-                if (2 * sameWay != members) {
-                    throwInternal(1033);
-                }
             }
         }
     }
 }
 
 void BooleanEngine::keepLoop(Edge* start, Face* into) {
-    for (Edge* e : loopOf(start)) {
+    forEachInLoop(start, [&](Edge* e) {
         e->setFlagOn(kEdgeAssembled);
         markUsed(e);
         e->setFace(into);
-    }
+    });
 }
 
 void BooleanEngine::dropLoop(Edge* start) {
-    for (Edge* e : loopOf(start)) {
+    forEachInLoop(start, [&](Edge* e) {
         e->setFlagOn(kEdgeAssembled | kEdgeDeleted);
         e->removePartner();
         if (!isNewEdge(e)) {
             delete e;
         }
-    }
+    });
 }
 
 void BooleanEngine::assembleFace(Face* f) {
@@ -163,9 +147,7 @@ void BooleanEngine::assembleFace(Face* f) {
             if (f->surface() != nullptr) {
                 f->surface()->setFlagOn(kGeometryUsed);
             }
-            for (Edge* e : loopOf(head)) {
-                markUsed(e);
-            }
+            forEachInLoop(head, [&](Edge* e) { markUsed(e); });
             return;
         }
         if (head != nullptr) {
@@ -196,9 +178,7 @@ void BooleanEngine::assembleFace(Face* f) {
     // A loop of old edges only would not be reached from the list of new edges.
     if (head->isFlagOff(kEdgeAssembled)) {
         bool hasNew = false;
-        for (Edge* e : loopOf(head)) {
-            hasNew = hasNew || isNewEdge(e);
-        }
+        forEachInLoop(head, [&](Edge* e) { hasNew = hasNew || isNewEdge(e); });
         if (!hasNew) {
             assembleLoop(head);
         }

@@ -112,9 +112,14 @@ void BooleanEngine::processQueuedFace(Face* f) {
 }
 
 void BooleanEngine::propagate(Edge* e) {
-    const std::vector<Edge*> loop = loopOf(e);
+    // Walked by count, without a copy: nothing here changes the loop.
+    const int n = checkedLoopLength(e);
+    if (n < 0) {
+        throwInternal(1013);
+    }
     unsigned m = 0;
-    for (Edge* r : loop) {
+    Edge* r = e;
+    for (int i = 0; i < n; ++i, r = r->next()) {
         const unsigned c = r->flags() & kEdgeClassMarks;
         if (c != 0) {
             if (!isSingleMark(c) || (m != 0 && c != m)) {
@@ -124,7 +129,8 @@ void BooleanEngine::propagate(Edge* e) {
         }
     }
     if (m == 0) {
-        for (Edge* r : loop) {
+        r = e;
+        for (int i = 0; i < n; ++i, r = r->next()) {
             if (r->isFlagOn(kEdgeOnIntersection)) {
                 m = classifyLoopAt(r);
                 break;
@@ -135,7 +141,8 @@ void BooleanEngine::propagate(Edge* e) {
             throwInternal(1014);
         }
     }
-    for (Edge* r : loop) {
+    r = e;
+    for (int i = 0; i < n; ++i, r = r->next()) {
         r->setFlagOn(m | kEdgePropagated);
         if (r->isFlagOn(kEdgeOnIntersection)) {
             continue;

@@ -31,6 +31,7 @@ BooleanEngine::BooleanEngine()
       sectionFace_(nullptr),
       holdsFaces_(false),
       balancedOperands_(false),
+      verticesMerged_(false),
       pointsUsed_(0),
       unlisted_{nullptr, nullptr} {}
 

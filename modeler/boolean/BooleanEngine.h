@@ -177,6 +177,8 @@ private:
     // Every partner ring of both operands runs as often one way as the other (closed shells):
     // the result must then be so too.
     bool balancedOperands_;
+    // Some vertex was merged into another during the sweep (its tag forwards to it).
+    bool verticesMerged_;
 
     // Distance and sign buffers of the face pairs: grown as needed, released after the sweep.
     std::vector<double> distances_;

@@ -4,6 +4,7 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/RingWalk.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
@@ -17,7 +18,8 @@ namespace {
 
 // The engine walks loops and rings freely; a body whose loops do not close, whose edges name
 // another face or no vertex, or whose rings do not close is refused before anything changes.
-bool isSoundFace(const Face* f) {
+// balanced stays true while every ring runs as often one way as the other.
+bool isSoundFace(const Face* f, bool& balanced) {
     const Edge* const head = f->edgeLoop();
     const int n = checkedLoopLength(head);
     if (n < 0) {
@@ -25,24 +27,17 @@ bool isSoundFace(const Face* f) {
     }
     const Edge* e = head;
     for (int i = 0; i < n; ++i, e = e->next()) {
-        if (e->face() != f || e->vertex() == nullptr || e->next()->prev() != e ||
-            checkedRingLength(e) < 1) {
+        if (e->face() != f || e->vertex() == nullptr || e->next()->prev() != e) {
             return false;
         }
+        int sameWay = 0;
+        const int members = walkRing(e, sameWay);
+        if (members < 1) {
+            return false;
+        }
+        balanced = balanced && 2 * sameWay == members;
     }
     return true;
-}
-
-// As many ring members run one way as the other, the ring's first edge's way included.
-bool isBalancedRing(const Edge* e) {
-    int members = 0, sameWay = 0;
-    const Edge* r = e;
-    do {
-        ++members;
-        sameWay += r->vertex() == e->vertex();
-        r = r->partner();
-    } while (r != e);
-    return 2 * sameWay == members;
 }
 
 template <class F>
@@ -75,20 +70,16 @@ void BooleanEngine::cull(Face* f, unsigned mark) {
 
 void BooleanEngine::prepare(Body& a, Body& b) {
     Body* const ops[2] = {&a, &b};
+    bool balanced = true;
     for (Body* body : ops) {
         for (const Face* f = body->faceList(); f != nullptr; f = f->next()) {
-            if (!isSoundFace(f)) {
+            if (!isSoundFace(f, balanced)) {
                 throw eBadInput;
             }
         }
     }
-    balancedOperands_ = true;
-    for (Body* body : ops) {
-        for (const Face* f = body->faceList(); f != nullptr && balancedOperands_; f = f->next()) {
-            forEachLoopEdge(
-                f, [this](Edge* e) { balancedOperands_ = balancedOperands_ && isBalancedRing(e); });
-        }
-    }
+    balancedOperands_ = balanced;
+    verticesMerged_ = false;
     operands_[0] = &a;
     operands_[1] = &b;
     queueHead_ = queueTail_ = nullptr;

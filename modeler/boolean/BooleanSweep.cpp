@@ -28,7 +28,9 @@ void BooleanEngine::intersect() {
     } else {
         sweep();
     }
-    redirectMergedVertices();
+    if (verticesMerged_) {
+        redirectMergedVertices();
+    }
     std::vector<double>().swap(distances_);
     std::vector<int>().swap(signs_);
 }

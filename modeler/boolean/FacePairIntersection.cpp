@@ -199,6 +199,7 @@ private:
                         // here move over at once, the others when the sweep is done.
                         redirectRing(e, fromVertex, kept);
                         fromVertex->setTagPointer(kept);
+                        engine_.verticesMerged_ = true;
                     }
                 }
             }
