@@ -82,6 +82,16 @@ INSTANTIATE_TEST_SUITE_P(Boxes, BooleanPairTest, testing::ValuesIn(kPairs),
                              return std::string(i.param.name);
                          });
 
+// Corners closer than gEpsAbs along the intersection line become one vertex of the result.
+TEST(BooleanRules, PointsWithinTheToleranceAreOne) {
+    const double d = 0.4 * gEpsAbs;
+    Body a = box(0, 0, 0, 1, 1, 1);
+    Body b = box(1 + d, 1 - d, 1 + d, 2, 2, 2);
+    Body r = a + b;
+    EXPECT_EQ(r.vertexCount(), 15);
+    EXPECT_EQ(check(r, 3), "");
+}
+
 TEST(BooleanRules, OperatorsMatchBoolOper) {
     const double expected[3] = {15, 7, 1};
     for (int op = 0; op < 3; ++op) {
