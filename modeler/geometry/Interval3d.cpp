@@ -19,8 +19,10 @@ Interval3d Interval3d::operator*(const Line3d& ray) const {
         const double start = ray.point[i];
         // A negligible component does not move the ray, whatever t is.
         const double end = std::fabs(d) > kEpsZero ? start + t * d : start;
-        result.lower[i] = std::min(start, end);
-        result.upper[i] = std::max(start, end);
+        // Ordered by the direction, not by value: a ray that starts beyond the box and moves
+        // away from it (t < 0) gives a null box.
+        result.lower[i] = d > 0.0 ? start : end;
+        result.upper[i] = d > 0.0 ? end : start;
     }
     return result;
 }

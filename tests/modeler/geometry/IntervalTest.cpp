@@ -165,3 +165,10 @@ TEST(Interval, RayExitBox) {
         EXPECT_TRUE(part.upper.isEqual(expected.upper)) << c.exit.x;
     }
 }
+
+TEST(Interval, RayStartingBeyondTheBoxAndMovingAwayGivesANullBox) {
+    const Interval3d box(Point3d(0, 0, 0), Point3d(10, 10, 10));
+    EXPECT_TRUE((box * Line3d(Point3d(12, 5, 5), Vector3d(1, 0, 0))).isNull());
+    EXPECT_TRUE((box * Line3d(Point3d(5, -3, 5), Vector3d(0, -1, 0))).isNull());
+    EXPECT_FALSE((box * Line3d(Point3d(5, 5, 5), Vector3d(0, -1, 0))).isNull());
+}
