@@ -26,36 +26,67 @@
 #include "tests/support/ByteStream.h"
 
 // Counts what the program holds on the heap, so that a failed restore can be shown to leave
-// nothing behind also where no leak checker runs. The array and sized forms of the standard
-// library forward to these two.
+// nothing behind also where no leak checker runs. Every form that pairs with the plain delete is
+// replaced, so that blocks never cross between these and a sanitizer's own versions; the
+// aligned forms are left alone and pair among themselves.
 namespace {
 std::atomic<long> gLiveBlocks{0};
 std::atomic<unsigned long long> gAllocatedBytes{0};
-}  // namespace
 
-void* operator new(std::size_t size) {
+void* countedAllocation(std::size_t size) noexcept {
     void* p = std::malloc(size != 0 ? size : 1);
-    if (p == nullptr) {
-        throw std::bad_alloc();
+    if (p != nullptr) {
+        ++gLiveBlocks;
+        gAllocatedBytes += size;
     }
-    ++gLiveBlocks;
-    gAllocatedBytes += size;
     return p;
 }
 
-// GCC cannot see that the blocks freed here come from the malloc above.
+// GCC, inlining, cannot see that the blocks freed here come from the malloc above.
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #endif
-void operator delete(void* p) noexcept {
+void countedFree(void* p) noexcept {
     if (p != nullptr) {
         --gLiveBlocks;
         std::free(p);
     }
 }
+}  // namespace
 
+void* operator new(std::size_t size) {
+    void* p = countedAllocation(size);
+    if (p == nullptr) {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocation(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    return countedAllocation(size);
+}
+void operator delete(void* p) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p) noexcept {
+    countedFree(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
-    operator delete(p);
+    countedFree(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    countedFree(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    countedFree(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    countedFree(p);
 }
 
 namespace Facetron {
