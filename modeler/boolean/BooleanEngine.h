@@ -43,6 +43,7 @@
 // freed by the next operation or at program exit.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "modeler/boolean/IntersectionPoint.h"
@@ -150,6 +151,11 @@ private:
 
     // Intersect phase helpers.
     void sweep();
+    // The new edges of the sweep by the vertex they start at (as merged so far), so that a new
+    // edge finds the pairs already at its vertex without walking its face's whole list.
+    void indexNewEdge(Edge* e);
+    void mergeNewEdgeIndex(const Vertex* from, const Vertex* into);
+    const std::vector<Edge*>* newEdgesAt(const Vertex* v) const;
     void redirectMergedVertices();
     IntersectionPoint* newPoint();
 
@@ -183,6 +189,7 @@ private:
     // Distance and sign buffers of the face pairs: grown as needed, released after the sweep.
     std::vector<double> distances_;
     std::vector<int> signs_;
+    std::unordered_map<const Vertex*, std::vector<Edge*>> newEdgesAt_;
     // Intersection points, reused from pair to pair.
     std::vector<std::unique_ptr<IntersectionPoint>> pointPool_;
     size_t pointsUsed_;

@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -8,14 +9,6 @@
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
-
-namespace {
-
-Vertex* forwarded(const Vertex* v) {
-    return static_cast<Vertex*>(v->tagPointer());
-}
-
-}  // namespace
 
 void BooleanEngine::intersect() {
     if (active_[0] == sentinel_ || active_[1] == sentinel_) {
@@ -33,6 +26,7 @@ void BooleanEngine::intersect() {
     }
     std::vector<double>().swap(distances_);
     std::vector<int>().swap(signs_);
+    newEdgesAt_.clear();
 }
 
 void BooleanEngine::sweep() {
@@ -82,14 +76,9 @@ void BooleanEngine::redirectMergedVertices() {
     // edge still starting at a merged one moves over, so that no two vertices of the result
     // stand for one point.
     auto redirect = [](Edge* e) {
-        Vertex* v = e->vertex();
-        if (forwarded(v) == nullptr) {
-            return;
+        if (mergedInto(e->vertex()) != nullptr) {
+            e->setVertex(resolvedVertex(e->vertex()));
         }
-        while (forwarded(v) != nullptr) {
-            v = forwarded(v);
-        }
-        e->setVertex(v);
     };
     for (int x = 0; x < 2; ++x) {
         for (Face* f : faces_[x]) {
@@ -113,6 +102,30 @@ IntersectionPoint* BooleanEngine::newPoint() {
     IntersectionPoint* const p = pointPool_[pointsUsed_++].get();
     p->clear();
     return p;
+}
+
+}  // namespace Facetron
+
+namespace Facetron {
+
+void BooleanEngine::indexNewEdge(Edge* e) {
+    newEdgesAt_[resolvedVertex(e->vertex())].push_back(e);
+}
+
+void BooleanEngine::mergeNewEdgeIndex(const Vertex* from, const Vertex* into) {
+    const auto it = newEdgesAt_.find(from);
+    if (it == newEdgesAt_.end()) {
+        return;
+    }
+    std::vector<Edge*> moved = std::move(it->second);
+    newEdgesAt_.erase(it);
+    std::vector<Edge*>& target = newEdgesAt_[into];
+    target.insert(target.end(), moved.begin(), moved.end());
+}
+
+const std::vector<Edge*>* BooleanEngine::newEdgesAt(const Vertex* v) const {
+    const auto it = newEdgesAt_.find(v);
+    return it == newEdgesAt_.end() ? nullptr : &it->second;
 }
 
 }  // namespace Facetron

@@ -38,6 +38,7 @@ void BooleanEngine::splitEdgeRing(Edge* g, Vertex* v) {
         h->setNext(half);
         if (isNewEdge(h)) {
             pushNewEdge(h->face(), half);
+            indexNewEdge(half);
         } else {
             // The new edge waiting to follow h now follows its second half.
             Edge* const pending = pendingNext(h);

@@ -3,6 +3,7 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
@@ -15,17 +16,6 @@
 namespace Facetron {
 
 namespace {
-
-Vertex* forwarded(const Vertex* v) {
-    return static_cast<Vertex*>(v->tagPointer());
-}
-
-Vertex* resolved(Vertex* v) {
-    while (forwarded(v) != nullptr) {
-        v = forwarded(v);
-    }
-    return v;
-}
 
 // Every member of e's ring that starts at `from` starts at `to` instead.
 void redirectRing(Edge* e, const Vertex* from, Vertex* to) {
@@ -167,8 +157,8 @@ private:
             const Point3d& ps = s->point();
             x = ps + (e->next()->vertex()->point() - ps) * t;
         } else {
-            if (forwarded(s) != nullptr) {
-                Vertex* const r = resolved(s);
+            if (mergedInto(s) != nullptr) {
+                Vertex* const r = resolvedVertex(s);
                 redirectRing(e, s, r);
                 s = r;
             }
@@ -192,7 +182,7 @@ private:
                     p->point = x;
                     p->key = k;
                 } else {
-                    Vertex* const kept = resolved(p->vertex);
+                    Vertex* const kept = resolvedVertex(p->vertex);
                     p->vertex = kept;
                     if (kept != fromVertex) {
                         // Two vertices at one point of the line become one: the edges met
@@ -200,6 +190,7 @@ private:
                         redirectRing(e, fromVertex, kept);
                         fromVertex->setTagPointer(kept);
                         engine_.verticesMerged_ = true;
+                        engine_.mergeNewEdgeIndex(fromVertex, kept);
                     }
                 }
             }
@@ -381,6 +372,8 @@ private:
                     }
                     pushNewEdge(face, e2);
                     pushNewEdge(face, e1);
+                    engine_.indexNewEdge(e2);
+                    engine_.indexNewEdge(e1);
                     engine_.unlisted_[0] = engine_.unlisted_[1] = nullptr;
                     s.segmentEdges[0] = e1;
                     s.segmentEdges[1] = e2;

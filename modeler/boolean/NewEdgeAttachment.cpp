@@ -1,4 +1,7 @@
+#include <vector>
+
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/SectorTest.h"
 #include "modeler/topology/Edge.h"
@@ -8,13 +11,6 @@
 namespace Facetron {
 
 namespace {
-
-Vertex* resolved(Vertex* v) {
-    while (v->tagPointer() != nullptr) {
-        v = static_cast<Vertex*>(v->tagPointer());
-    }
-    return v;
-}
 
 // The other half-edge of x's pair in the same face: it runs along x the other way.
 Edge* twinInFace(Edge* x, const Face* face) {
@@ -45,13 +41,18 @@ void BooleanEngine::attachNewEdge(Edge* n, Edge* m, Vertex* at, Edge* const* sta
     const Point3d& p = at->point();
     // n's far end: n has no next edge yet, its twin starts there.
     const Point3d& far = m->vertex()->point();
-    Vertex* const here = resolved(at);
+    Vertex* const here = resolvedVertex(at);
 
+    // The face's new edges leaving this vertex, newest first as in the face's list.
+    static const std::vector<Edge*> kNone;
+    const std::vector<Edge*>* const indexed = newEdgesAt(here);
+    const std::vector<Edge*>& leaving = indexed != nullptr ? *indexed : kNone;
     Edge* a = nullptr;
     Edge* l = nullptr;
     bool pairsHere = false;
-    for (Edge* x = firstNewEdge(face); x != nullptr; x = nextNewEdge(x)) {
-        if (resolved(x->vertex()) != here) {
+    for (auto it = leaving.rbegin(); it != leaving.rend(); ++it) {
+        Edge* const x = *it;
+        if (x->face() != face || resolvedVertex(x->vertex()) != here) {
             continue;
         }
         Edge* const y = twinInFace(x, face);
