@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "modeler/construction/CircleCurve.h"
@@ -121,41 +122,80 @@ void joinAlone(Edge* e, Edge* p) {
     }
 }
 
-// Rebuilds the rings of a face's complete loop against the edges restored so far. Each edge
-// is pushed on its start vertex's list (Vertex::link, chained through Edge::tag); then each
-// edge still alone joins the ring of the most recently pushed edge on the same segment: one
-// running back towards its start or, failing that, one running the same way.
-void joinPartners(Face* face) {
-    Edge* const head = face->edgeLoop();
-    Edge* e = head;
-    do {
-        Vertex* v = e->vertex();
-        e->setTagPointer(v->link());
-        v->setLink(e);
-        e = e->next();
-    } while (e != head);
-    e = head;
-    do {
-        if (e->partner() == e) {
-            const Vertex* w = e->next()->vertex();
-            for (Edge* g = e->vertex()->link(); g != nullptr;
-                 g = static_cast<Edge*>(g->tagPointer())) {
-                if (g == e) {
-                    continue;
-                }
-                if (g->prev()->vertex() == w) {
-                    joinAlone(e, g->prev());
-                    break;
-                }
-                if (g->next()->vertex() == w) {
-                    joinAlone(e, g);
-                    break;
-                }
+// Rebuilds the partner rings while the faces are read. Every edge g of a complete loop is
+// entered, in loop order from the head, under the segments it can stand for as seen from its
+// start V: (V, start of prev(g)) for the edge before it, which runs back to V, and (V, start of
+// next(g)) for g itself. Then each edge e = V -> W of the loop that is still alone joins the
+// ring found through the most recently entered g under (V, W) other than e itself: prev(g) when
+// that runs from W, else g. This is the result of walking V's edges most recent first, but a
+// lookup instead of a walk, so that a vertex with many edges costs no more than one with few.
+class PartnerIndex {
+public:
+    void addLoop(Face* face) {
+        Edge* const head = face->edgeLoop();
+        Edge* g = head;
+        do {
+            const Vertex* before = g->prev()->vertex();
+            const Vertex* after = g->next()->vertex();
+            enter(g->vertex(), before, g);
+            if (after != before) {
+                enter(g->vertex(), after, g);
             }
+            g = g->next();
+        } while (g != head);
+        Edge* e = head;
+        do {
+            if (e->partner() == e) {
+                join(e);
+            }
+            e = e->next();
+        } while (e != head);
+    }
+
+private:
+    struct Segment {
+        const Vertex* from;
+        const Vertex* to;
+        bool operator==(const Segment& o) const { return from == o.from && to == o.to; }
+    };
+    struct SegmentHash {
+        std::size_t operator()(const Segment& s) const {
+            const auto a = reinterpret_cast<std::uintptr_t>(s.from);
+            const auto b = reinterpret_cast<std::uintptr_t>(s.to);
+            // Addresses share their low bits: mix them before the table takes a remainder.
+            std::uint64_t h = a * 0x9E3779B97F4A7C15ull + b;
+            h ^= h >> 29;
+            return static_cast<std::size_t>(h * 0xBF58476D1CE4E5B9ull);
         }
-        e = e->next();
-    } while (e != head);
-}
+    };
+    // The last two edges entered under a segment: an edge never looks for itself twice, so
+    // the one before the last is all that may be needed besides the last.
+    struct Latest {
+        Edge* last = nullptr;
+        Edge* beforeLast = nullptr;
+    };
+
+    void enter(const Vertex* from, const Vertex* to, Edge* g) {
+        Latest& l = index_[Segment{from, to}];
+        l.beforeLast = l.last;
+        l.last = g;
+    }
+
+    void join(Edge* e) {
+        const Vertex* w = e->next()->vertex();
+        const auto found = index_.find(Segment{e->vertex(), w});
+        if (found == index_.end()) {
+            return;
+        }
+        Edge* g = found->second.last != e ? found->second.last : found->second.beforeLast;
+        if (g == nullptr) {
+            return;
+        }
+        joinAlone(e, g->prev()->vertex() == w ? g->prev() : g);
+    }
+
+    std::unordered_map<Segment, Latest, SegmentHash> index_;
+};
 
 }  // namespace
 
@@ -189,6 +229,7 @@ Body Body::restore(SaveRestoreCallback* cb) {
     // Curve indexes in edge record order, resolved once the curves are there.
     std::vector<std::int32_t> edgeCurves = table<std::int32_t>(nE);
     ListTail<Face> faceTail(&Body::setFaceList);
+    PartnerIndex partners;
     for (int i = 0; i < nF; ++i) {
         auto* f = new Face();
         faceTail.append(body, f);
@@ -211,7 +252,7 @@ Body Body::restore(SaveRestoreCallback* cb) {
                 break;
             }
         }
-        joinPartners(f);
+        partners.addLoop(f);
     }
     if (static_cast<int>(edgeCurves.size()) != nE) {
         throw eBadDataRestored;
@@ -277,9 +318,6 @@ Body Body::restore(SaveRestoreCallback* cb) {
                 throw eBadDataRestored;
             }
             e->setCurve(ci < 0 ? nullptr : curves[static_cast<std::size_t>(ci)], false);
-            // The restore lists were scratch; leave the fields clean.
-            e->setTag(0);
-            e->vertex()->setLink(nullptr);
         } while (e != head);
     }
     return body;
