@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -39,10 +40,12 @@ std::string hex(const void* p) {
     return s.str();
 }
 
-template <class... A>
-std::string format(const char* f, A... a) {
+__attribute__((format(printf, 1, 2))) std::string format(const char* f, ...) {
     char buf[256];
-    std::snprintf(buf, sizeof(buf), f, a...);
+    va_list args;
+    va_start(args, f);
+    std::vsnprintf(buf, sizeof(buf), f, args);
+    va_end(args);
     return buf;
 }
 
