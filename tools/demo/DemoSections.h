@@ -6,5 +6,7 @@ void showGeometry();
 void showBodies();
 // Writes the triangles of the solids it shows to meshPath.
 void showSolids(const char* meshPath);
+// Saves the part it builds to partPath and reads it back.
+void showPart(const char* partPath);
 
 #endif
