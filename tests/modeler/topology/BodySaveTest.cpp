@@ -5,6 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "modeler/construction/CircleCurve.h"
@@ -119,8 +120,22 @@ void expectRoundTrip(const Body& original) {
     EXPECT_EQ(restored.surfaceCount(), original.surfaceCount());
     EXPECT_EQ(restored.curveCount(), original.curveCount());
     EXPECT_EQ(restored.flags(), original.flags() & ~kBodyIntervalValidFlag);
-    const double v = original.volume();
-    EXPECT_NEAR(restored.volume(), v, 1e-12 * std::fabs(v) + 1e-12);
+    // Mass properties add up face by face, so the loop turn may only touch the last bits.
+    double a0, v0, a1, v1;
+    Point3d c0, m0, p0, c1, m1, p1;
+    original.massProperties(a0, v0, c0, m0, p0);
+    restored.massProperties(a1, v1, c1, m1, p1);
+    const double scale = 1e-12 * (std::fabs(v0) + a0 + 1.0);
+    EXPECT_NEAR(a1, a0, scale);
+    EXPECT_NEAR(v1, v0, scale);
+    for (const auto& pair :
+         {std::make_pair(c0, c1), std::make_pair(m0, m1), std::make_pair(p0, p1)}) {
+        const double tol = 1e-12 * (std::fabs(pair.first.x) + std::fabs(pair.first.y) +
+                                    std::fabs(pair.first.z) + 1.0);
+        EXPECT_NEAR(pair.second.x, pair.first.x, tol);
+        EXPECT_NEAR(pair.second.y, pair.first.y, tol);
+        EXPECT_NEAR(pair.second.z, pair.first.z, tol);
+    }
 
     const Bytes again = saveToBytes(restored);
     EXPECT_TRUE(again == withLoopsTurned(saved, map));
