@@ -43,15 +43,12 @@ bool ConeSurface::transform(const Transf3d& t, Transf3d::Type type, const Vector
 }
 
 Circle3d ConeSurface::circle(const Plane& plane, const Line3d&) const {
-    const Vector3d& n = plane.normal;
-    const Vector3d& a = axis_.direction;
-    if (!n.isParallel(a)) {
+    double t = 0.0;
+    if (!axisParameterOfPlane(plane, t)) {
         return Circle3d();
     }
-    const double an = a % n;
-    const double s = an > 0.0 ? 1.0 : (an < 0.0 ? -1.0 : 0.0);
-    const double t = -s * (n % axis_.point + plane.d);
-    return Circle3d(Line3d(axis_.point + a * t, n), tanAngle_ * t + radius_);
+    return Circle3d(Line3d(axis_.point + axis_.direction * t, plane.normal),
+                    tanAngle_ * t + radius_);
 }
 
 Vector3d ConeSurface::normal(const Point3d& p) const {
@@ -68,11 +65,8 @@ Vector3d ConeSurface::normal(const Point3d& p) const {
 }
 
 void ConeSurface::print(FILE* file) const {
-    const Point3d& p = axis_.point;
-    const Vector3d& v = axis_.direction;
     std::fprintf(file, "ConeSurface[%2d]:\n", index());
-    std::fprintf(file, "%20sOrigin = %8.3f %8.3f %8.3f\n", "", p.x, p.y, p.z);
-    std::fprintf(file, "%20sVector = %8.3f %8.3f %8.3f\n", "", v.x, v.y, v.z);
+    printAxis(file, "Origin");
     std::fprintf(file, "%20sRadius = %8.3f\n", "", radius_);
     std::fprintf(file, "%20sTanAng = %8.3f\n", "", tanAngle_);
     std::fprintf(file, "%20sApprox = %d\n", "", approx_);

@@ -1,5 +1,7 @@
 #include "modeler/construction/RevolutionSurface.h"
 
+#include <cstdio>
+
 #include "modeler/geometry/RecordIo.h"
 #include "modeler/topology/ErrorCode.h"
 
@@ -57,6 +59,25 @@ void RevolutionSurface::restore(SaveRestoreCallback* cb) {
     axis_.point = recordio::restoreTuple<Point3d>(cb);
     axis_.direction = recordio::restoreTuple<Vector3d>(cb);
     startDir_ = recordio::restoreTuple<Vector3d>(cb);
+}
+
+bool RevolutionSurface::axisParameterOfPlane(const Plane& plane, double& t) const {
+    const Vector3d& n = plane.normal;
+    const Vector3d& a = axis_.direction;
+    if (!n.isParallel(a)) {
+        return false;
+    }
+    const double an = a % n;
+    const double s = an > 0.0 ? 1.0 : (an < 0.0 ? -1.0 : 0.0);
+    t = -s * (n % axis_.point + plane.d);
+    return true;
+}
+
+void RevolutionSurface::printAxis(FILE* file, const char* pointLabel) const {
+    const Point3d& p = axis_.point;
+    const Vector3d& v = axis_.direction;
+    std::fprintf(file, "%20s%s = %8.3f %8.3f %8.3f\n", "", pointLabel, p.x, p.y, p.z);
+    std::fprintf(file, "%20sVector = %8.3f %8.3f %8.3f\n", "", v.x, v.y, v.z);
 }
 
 }  // namespace Facetron

@@ -2,6 +2,7 @@
 #define FACETRON_CONSTRUCTION_REVOLUTIONSURFACE_H
 
 #include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Surface.h"
@@ -33,6 +34,12 @@ public:
 protected:
     // How much t lengthens a unit vector across the axis; 1 for a rigid motion.
     double scaleAcrossAxis(const Transf3d& t, Transf3d::Type type) const;
+    // How far along the axis direction, from the axis point, a plane across the axis lies;
+    // false when the plane's normal is not parallel to the axis.
+    bool axisParameterOfPlane(const Plane& plane, double& t) const;
+    // The two lines every revolution report starts with after its title: the axis point
+    // under the given label, then the axis direction.
+    void printAxis(FILE* file, const char* pointLabel) const;
 
     Line3d axis_;
     Vector3d startDir_;
