@@ -1,0 +1,224 @@
+#include "tools/robustness/CaseRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+
+#include "modeler/boolean/PointInBodyLocation.h"
+#include "modeler/topology/ErrorCode.h"
+#include "tools/robustness/ResultChecks.h"
+
+namespace Facetron {
+namespace robustness {
+
+namespace {
+
+const char* const kOperationNames[kOperationCount] = {"union", "difference", "intersection"};
+
+// Sample points per case, and how far they must stay from both operands' surfaces: further than
+// the largest nudge of the degenerate family and than any tolerance of the engine.
+constexpr int kSamplePoints = 8;
+constexpr double kSurfaceClearance = 1e-5;
+// Volume identities hold within this part of the operands' volumes.
+constexpr double kVolumeTolerance = 1e-9;
+
+struct Sample {
+    Point3d point;
+    bool inA, inB;
+};
+
+bool isInside(PointInBodyLocation where) {
+    return where == eInside;
+}
+bool isOnBoundary(PointInBodyLocation where) {
+    return where != eInside && where != eOutside;
+}
+
+const char* locationName(PointInBodyLocation where) {
+    switch (where) {
+        case eOutside:
+            return "outside";
+        case eInside:
+            return "inside";
+        case eOnFace:
+            return "on a face";
+        case eOnEdge:
+            return "on an edge";
+        default:
+            return "on a vertex";
+    }
+}
+
+bool expectedInside(int op, const Sample& s) {
+    switch (op) {
+        case kUnion:
+            return s.inA || s.inB;
+        case kDifference:
+            return s.inA && !s.inB;
+        default:
+            return s.inA && s.inB;
+    }
+}
+
+// Points of the operands' common box that lie clearly inside or outside each operand.
+std::vector<Sample> samplePoints(const RobustnessCase& c) {
+    std::mt19937 rng(c.caseSeed);
+    const Interval3d& boxA = c.a.interval();
+    const Interval3d& boxB = c.b.interval();
+    Point3d lower, upper;
+    for (int k = 0; k < 3; ++k) {
+        lower[k] = std::min(boxA.lower[k], boxB.lower[k]);
+        upper[k] = std::max(boxA.upper[k], boxB.upper[k]);
+    }
+    std::vector<Sample> samples;
+    for (int i = 0; i < kSamplePoints; ++i) {
+        Point3d p;
+        for (int k = 0; k < 3; ++k) {
+            p[k] = std::uniform_real_distribution<double>(lower[k], upper[k])(rng);
+        }
+        if (isNearSurface(c.a, p, kSurfaceClearance) || isNearSurface(c.b, p, kSurfaceClearance)) {
+            continue;
+        }
+        const PointInBodyLocation inA = c.a.contains(p);
+        const PointInBodyLocation inB = c.b.contains(p);
+        if (isOnBoundary(inA) || isOnBoundary(inB)) {
+            continue;
+        }
+        samples.push_back({p, isInside(inA), isInside(inB)});
+    }
+    return samples;
+}
+
+std::string format(const char* text, double a, double b) {
+    char buffer[200];
+    std::snprintf(buffer, sizeof buffer, text, a, b);
+    return buffer;
+}
+
+void checkResult(int op, const Body& result, const std::vector<Sample>& samples, bool verbose,
+                 OperationOutcome& outcome) {
+    const std::string structure = checkStructure(result);
+    if (!structure.empty()) {
+        // A broken body is not walked any further.
+        outcome.failures.push_back("structure: " + structure);
+        return;
+    }
+    if (!result.isNull() && !result.isNegated() && !isValidQuietly(result, verbose)) {
+        const std::string hint = validityHint(result);
+        outcome.failures.push_back("isValid: the result is not valid" +
+                                   (hint.empty() ? std::string() : " (" + hint + ")"));
+    }
+    outcome.volume = result.volume();
+    outcome.measured = true;
+    for (const Sample& s : samples) {
+        const PointInBodyLocation where = result.contains(s.point);
+        const bool expected = expectedInside(op, s);
+        if (isOnBoundary(where) || isInside(where) != expected) {
+            char text[240];
+            std::snprintf(text, sizeof text,
+                          "contains: (%.17g, %.17g, %.17g) in A %d, in B %d, result says %s",
+                          s.point.x, s.point.y, s.point.z, s.inA, s.inB, locationName(where));
+            outcome.failures.push_back(text);
+        }
+    }
+}
+
+void checkVolumes(double va, double vb, CaseOutcome& out) {
+    const OperationOutcome* o = out.operations;
+    const bool uni = o[kUnion].measured;
+    const bool dif = o[kDifference].measured;
+    const bool sec = o[kIntersection].measured;
+    const double tolerance = kVolumeTolerance * (std::fabs(va) + std::fabs(vb));
+    const double vu = o[kUnion].volume, vd = o[kDifference].volume, vi = o[kIntersection].volume;
+    out.volumesChecked = sec && (uni || dif);
+    if (sec) {
+        out.overlapping = vi > tolerance;
+        if (vi < -tolerance || vi > std::min(va, vb) + tolerance) {
+            out.volumeFailures.push_back(format(
+                "volume: intersection %.17g outside [0, min(A, B) = %.17g]", vi, std::min(va, vb)));
+        }
+    }
+    if (uni && sec && std::fabs(vu + vi - va - vb) > tolerance) {
+        out.volumeFailures.push_back(
+            format("volume: union + intersection - A - B = %.3g (tolerance %.3g)",
+                   vu + vi - va - vb, tolerance));
+    }
+    if (dif && sec && std::fabs(vd - (va - vi)) > tolerance) {
+        out.volumeFailures.push_back(
+            format("volume: difference - (A - intersection) = %.3g (tolerance %.3g)",
+                   vd - (va - vi), tolerance));
+    }
+}
+
+Body operate(int op, Body& a, Body& b) {
+    switch (op) {
+        case kUnion:
+            return a + b;
+        case kDifference:
+            return a - b;
+        default:
+            return a * b;
+    }
+}
+
+}  // namespace
+
+const char* operationName(int op) {
+    return op >= 0 && op < kOperationCount ? kOperationNames[op] : "?";
+}
+
+CaseOutcome runCase(const RobustnessCase& c, bool verbose) {
+    // Point containment fires its rays in directions drawn from rand().
+    std::srand(c.caseSeed);
+    CaseOutcome out;
+    const std::vector<Sample> samples = samplePoints(c);
+    out.samplePoints = static_cast<int>(samples.size());
+    const double va = c.a.volume();
+    const double vb = c.b.volume();
+    if (verbose) {
+        std::printf("%s case %d: %s\n  volumes A %.17g B %.17g, %d sample points\n",
+                    familyName(c.family), c.index, c.description.c_str(), va, vb, out.samplePoints);
+    }
+    for (int op = 0; op < kOperationCount; ++op) {
+        OperationOutcome& o = out.operations[op];
+        Body a = c.a.copy();
+        Body b = c.b.copy();
+        try {
+            const Body result = operate(op, a, b);
+            if (!a.isNull() || !b.isNull() || a.vertexList() != nullptr ||
+                b.vertexList() != nullptr) {
+                o.failures.push_back("consumed: an operand was not left empty");
+            }
+            checkResult(op, result, samples, verbose, o);
+            o.status = o.failures.empty() ? kPassed : kFailed;
+            if (verbose) {
+                std::printf("  %-12s %s, volume %.17g, %d faces, %d vertices\n", operationName(op),
+                            o.failures.empty() ? "ok" : "FAILED", o.volume, result.faceCount(),
+                            result.vertexCount());
+            }
+        } catch (ErrorCode code) {
+            o.status = kThrown;
+            o.code = static_cast<int>(code);
+            if (verbose) {
+                std::printf("  %-12s threw %s\n", operationName(op), errorString(code));
+            }
+        }
+        if (verbose) {
+            for (const std::string& f : o.failures) {
+                std::printf("    %s\n", f.c_str());
+            }
+        }
+    }
+    checkVolumes(va, vb, out);
+    if (verbose) {
+        for (const std::string& f : out.volumeFailures) {
+            std::printf("  %s\n", f.c_str());
+        }
+    }
+    return out;
+}
+
+}  // namespace robustness
+}  // namespace Facetron

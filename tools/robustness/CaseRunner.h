@@ -1,0 +1,47 @@
+#ifndef FACETRON_ROBUSTNESS_CASERUNNER_H
+#define FACETRON_ROBUSTNESS_CASERUNNER_H
+
+#include <string>
+#include <vector>
+
+#include "tools/robustness/RobustnessCase.h"
+
+namespace Facetron {
+namespace robustness {
+
+enum Operation { kUnion, kDifference, kIntersection, kOperationCount };
+
+const char* operationName(int op);
+
+enum Status { kPassed, kThrown, kFailed };
+
+struct OperationOutcome {
+    Status status = kPassed;
+    // The code thrown, for kThrown.
+    int code = 0;
+    // Each failed property as "property: details", for kFailed.
+    std::vector<std::string> failures;
+    // The result's volume, when its structure was sound enough to measure it.
+    bool measured = false;
+    double volume = 0.0;
+};
+
+struct CaseOutcome {
+    OperationOutcome operations[kOperationCount];
+    // The volume identities, checked when the operations they need succeeded.
+    bool volumesChecked = false;
+    std::vector<std::string> volumeFailures;
+    // Whether the operands share a volume (the intersection has one), when known.
+    bool overlapping = false;
+    // Sample points away from both operands' surfaces that the containment check used.
+    int samplePoints = 0;
+};
+
+// Runs the three operations on copies of the case's operands and checks every result.
+// Verbose mode prints the case, each outcome and the validity report of a failing body.
+CaseOutcome runCase(const RobustnessCase& c, bool verbose);
+
+}  // namespace robustness
+}  // namespace Facetron
+
+#endif

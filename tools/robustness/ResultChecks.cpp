@@ -1,0 +1,377 @@
+#include "tools/robustness/ResultChecks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include <unistd.h>
+
+#include "modeler/boolean/OutputTriangleCallback.h"
+#include "modeler/boolean/TriangulationType.h"
+#include "modeler/geometry/Plane.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/geometry/Vector3d.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/ErrorCode.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
+#include "modeler/topology/Surface.h"
+#include "modeler/topology/Vertex.h"
+#include "tests/support/BodyChecker.h"
+
+namespace Facetron {
+namespace robustness {
+
+namespace {
+
+// Loops and rings longer than this mean a broken body; the structural checker has vouched for
+// them before any walk here, so this only keeps the walks finite.
+constexpr int kWalkLimit = 1 << 20;
+
+template <class F>
+void forEachEdge(const Body& body, F f) {
+    for (const Face* face = body.faceList(); face != nullptr; face = face->next()) {
+        const Edge* e = face->edgeLoop();
+        if (e == nullptr) {
+            continue;
+        }
+        int steps = 0;
+        do {
+            f(e);
+            e = e->next();
+        } while (e != face->edgeLoop() && ++steps < kWalkLimit);
+    }
+}
+
+// Faces joined through partner rings, by union-find.
+class Shells {
+public:
+    explicit Shells(const Body& body) {
+        for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+            index_.emplace(f, static_cast<int>(parent_.size()));
+            parent_.push_back(static_cast<int>(parent_.size()));
+        }
+        forEachEdge(body, [this](const Edge* e) { join(e->face(), e->partner()->face()); });
+    }
+
+    int of(const Face* f) { return find(index_.at(f)); }
+    int size() const { return static_cast<int>(parent_.size()); }
+
+private:
+    int find(int i) {
+        while (parent_[i] != i) {
+            i = parent_[i] = parent_[parent_[i]];
+        }
+        return i;
+    }
+    void join(const Face* a, const Face* b) { parent_[find(index_.at(a))] = find(index_.at(b)); }
+
+    std::unordered_map<const Face*, int> index_;
+    std::vector<int> parent_;
+};
+
+// Every ring balanced; sets pairsOnly when every ring is a pair.
+std::string checkRings(const Body& body, bool& pairsOnly) {
+    std::string problem;
+    pairsOnly = true;
+    forEachEdge(body, [&](const Edge* e) {
+        int members = 0, sameWay = 0;
+        const Edge* x = e;
+        do {
+            ++members;
+            sameWay += x->vertex() == e->vertex();
+            x = x->partner();
+        } while (x != e && members < kWalkLimit);
+        if (2 * sameWay != members && problem.empty()) {
+            const Point3d& p = e->vertex()->point();
+            char text[160];
+            std::snprintf(text, sizeof text,
+                          "unbalanced partner ring of %d edges (%d one way) at (%.9g, %.9g, %.9g)",
+                          members, sameWay, p.x, p.y, p.z);
+            problem = text;
+        }
+        pairsOnly = pairsOnly && members == 2;
+    });
+    return problem;
+}
+
+// For a body of pairs only: each shell's Euler characteristic is even and at most 2, unless a
+// vertex of the shell is pinched.
+std::string checkShells(const Body& body) {
+    Shells shells(body);
+    struct Count {
+        int vertices = 0, halfEdges = 0, faces = 0;
+        bool pinched = false;
+    };
+    std::vector<Count> count(shells.size());
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        ++count[shells.of(f)].faces;
+    }
+    // The fans around each vertex: edges leaving it, walked as e -> partner of e's predecessor.
+    std::unordered_map<const Vertex*, std::vector<const Edge*>> leaving;
+    forEachEdge(body, [&](const Edge* e) {
+        ++count[shells.of(e->face())].halfEdges;
+        leaving[e->vertex()].push_back(e);
+    });
+    std::unordered_map<const Edge*, bool> seen;
+    for (const auto& entry : leaving) {
+        std::unordered_map<int, int> fansPerShell;
+        for (const Edge* start : entry.second) {
+            if (seen[start]) {
+                continue;
+            }
+            const Edge* x = start;
+            int steps = 0;
+            do {
+                seen[x] = true;
+                x = x->prev()->partner();
+            } while (x != start && ++steps < kWalkLimit);
+            ++fansPerShell[shells.of(start->face())];
+        }
+        for (const auto& fans : fansPerShell) {
+            ++count[fans.first].vertices;
+            count[fans.first].pinched = count[fans.first].pinched || fans.second > 1;
+        }
+    }
+    for (int i = 0; i < shells.size(); ++i) {
+        const Count& c = count[i];
+        if (c.faces == 0 || c.pinched) {
+            continue;
+        }
+        const int euler = c.vertices - c.halfEdges / 2 + c.faces;
+        if (euler > 2 || euler % 2 != 0) {
+            char text[120];
+            std::snprintf(text, sizeof text,
+                          "shell of %d faces with Euler characteristic %d (V %d, E %d)", c.faces,
+                          euler, c.vertices, c.halfEdges / 2);
+            return text;
+        }
+    }
+    return "";
+}
+
+double segmentDistance(const Point3d& p, const Point3d& a, const Point3d& b) {
+    const Vector3d ab = b - a;
+    const double l2 = ab.lengthSqrd();
+    double t = l2 > 0.0 ? ((p - a) % ab) / l2 : 0.0;
+    t = t < 0.0 ? 0.0 : (t > 1.0 ? 1.0 : t);
+    return p.dist(a + ab * t);
+}
+
+// Even-odd rule in the coordinate plane most across the normal; bridge edges run both ways and
+// cancel.
+bool projectsIntoLoop(const Face* f, const Point3d& q, const Vector3d& normal) {
+    const double ax = std::fabs(normal.x), ay = std::fabs(normal.y), az = std::fabs(normal.z);
+    const int drop = ax >= ay && ax >= az ? 0 : (ay >= az ? 1 : 2);
+    const int u = drop == 0 ? 1 : 0;
+    const int v = drop == 2 ? 1 : 2;
+    bool inside = false;
+    const Edge* e = f->edgeLoop();
+    int steps = 0;
+    do {
+        const Point3d& a = e->vertex()->point();
+        const Point3d& b = e->next()->vertex()->point();
+        if ((a[v] > q[v]) != (b[v] > q[v])) {
+            const double cross = a[u] + (q[v] - a[v]) * (b[u] - a[u]) / (b[v] - a[v]);
+            inside = cross > q[u] ? !inside : inside;
+        }
+        e = e->next();
+    } while (e != f->edgeLoop() && ++steps < kWalkLimit);
+    return inside;
+}
+
+// Unsigned triangle areas: triangles folding over each other show up as a surplus.
+class TriangleAreaSum : public OutputTriangleCallback {
+public:
+    void outputTriangle(Edge* const* edges, int count) override {
+        const Point3d& a = edges[0]->vertex()->point();
+        for (int i = 1; i + 1 < count; ++i) {
+            sum += 0.5 * ((edges[i]->vertex()->point() - a) * (edges[i + 1]->vertex()->point() - a))
+                             .length();
+        }
+    }
+    void outputTriStrip(Edge* const*, int, bool) override {}
+
+    double sum = 0.0;
+};
+
+}  // namespace
+
+std::string checkStructure(const Body& result) {
+    if (result.isNull()) {
+        return result.vertexList() == nullptr ? "" : "vertices without faces";
+    }
+    BodyCheckOptions options;
+    options.closed = false;
+    std::string problem = checkBody(result, options);
+    if (!problem.empty()) {
+        return problem;
+    }
+    bool pairsOnly = false;
+    problem = checkRings(result, pairsOnly);
+    if (!problem.empty() || !pairsOnly) {
+        return problem;
+    }
+    options.closed = true;
+    options.eulerCharacteristic =
+        result.vertexCount() - result.edgeCount() / 2 + result.faceCount();
+    problem = checkBody(result, options);
+    return problem.empty() ? checkShells(result) : problem;
+}
+
+bool isValidQuietly(const Body& result, bool report) {
+    if (report) {
+        return result.isValid();
+    }
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    FILE* sink = std::fopen("/dev/null", "w");
+    if (saved < 0 || sink == nullptr) {
+        if (sink != nullptr) {
+            std::fclose(sink);
+        }
+        return result.isValid();
+    }
+    dup2(fileno(sink), STDOUT_FILENO);
+    const bool valid = result.isValid();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    std::fclose(sink);
+    return valid;
+}
+
+std::string validityHint(const Body& result) {
+    std::string hint;
+    auto note = [&hint](const char* text) {
+        if (hint.find(text) == std::string::npos) {
+            hint += hint.empty() ? text : std::string(", ") + text;
+        }
+    };
+    for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
+        if (f->edgeLoop() == nullptr) {
+            continue;
+        }
+        if (std::fabs(f->plane().normal.length() - 1.0) > 1e-10) {
+            note("face without a plane");
+        } else if (!f->isPlanar(gEpsAbs)) {
+            note("face not planar within gEpsAbs");
+        }
+        if (f->edgeLoop()->next()->next() == f->edgeLoop()) {
+            note("face of fewer than three edges");
+        }
+        double perimeter = 0.0, area = 0.0;
+        Point3d centroid;
+        f->massProperties(result, true, true, perimeter, area, centroid);
+        if (!(area > gEpsAbsSqrd)) {
+            note("face without area");
+        } else {
+            TriangleAreaSum triangles;
+            try {
+                f->triangulate(&triangles, eTriangles);
+                if (std::fabs(triangles.sum - area) > 1e-4 * area) {
+                    note("face triangles overlap");
+                }
+            } catch (ErrorCode) {
+                note("face cannot be triangulated");
+            }
+        }
+        const Edge* e = f->edgeLoop();
+        int steps = 0;
+        do {
+            if (e->isApprox() != e->partner()->isApprox() ||
+                e->isBridge() != e->partner()->isBridge()) {
+                note("partners with different flags");
+            }
+            if (!(e->vector().lengthSqrd() > gEpsAbsSqrd)) {
+                note("edge not longer than gEpsAbs");
+            }
+            const Face* g = e->partner()->face();
+            if (e->isManifold() && std::fabs(g->plane().normal.length() - 1.0) <= 1e-10 &&
+                !(f->plane().normal % g->plane().normal > -0.9999999999)) {
+                note("manifold neighbours folded flat onto each other");
+            }
+            e = e->next();
+        } while (e != f->edgeLoop() && ++steps < kWalkLimit);
+    }
+    std::unordered_set<const Vertex*> usedVertices;
+    std::unordered_set<const Surface*> usedSurfaces;
+    for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
+        usedSurfaces.insert(f->surface());
+    }
+    forEachEdge(result, [&](const Edge* e) {
+        usedVertices.insert(e->vertex());
+        const Edge* r = e->partner();
+        if (r == e) {
+            note("edge without partner");
+        } else if (r->vertex() != e->vertex() && r->next()->vertex() != e->vertex()) {
+            note("partners between different vertices");
+        }
+        if (e->isBridge() && !e->partner()->face()->plane().isEqual(e->face()->plane())) {
+            note("bridge between faces of different planes");
+        }
+    });
+    for (const Vertex* v = result.vertexList(); v != nullptr; v = v->next()) {
+        if (usedVertices.count(v) == 0) {
+            note("vertex on no loop");
+        }
+    }
+    for (const Surface* s = result.surfaceList(); s != nullptr; s = s->next()) {
+        if (usedSurfaces.count(s) == 0) {
+            note("surface of no face");
+        }
+    }
+    if (result.isFlagOn(kBodyIntervalValidFlag)) {
+        Point3d lower(kMaxReal, kMaxReal, kMaxReal), upper(kMinReal, kMinReal, kMinReal);
+        for (const Vertex* v = result.vertexList(); v != nullptr; v = v->next()) {
+            for (int k = 0; k < 3; ++k) {
+                lower[k] = std::min(lower[k], v->point()[k] - 10 * gEpsAbs);
+                upper[k] = std::max(upper[k], v->point()[k] + 10 * gEpsAbs);
+            }
+        }
+        const Interval3d& cached = result.interval();
+        if (cached.lower.distSqrd(lower) > gEpsAbsSqrd ||
+            cached.upper.distSqrd(upper) > gEpsAbsSqrd) {
+            note("cached box out of date");
+        }
+    }
+    if (!(result.volume() > gEpsAbsSqrd)) {
+        note("no enclosed volume");
+    }
+    return hint;
+}
+
+bool isNearSurface(const Body& body, const Point3d& p, double distance) {
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Edge* head = f->edgeLoop();
+        if (head == nullptr) {
+            continue;
+        }
+        const Plane& plane = f->plane();
+        if (plane.isValid()) {
+            const double above = plane.dist(p);
+            if (std::fabs(above) > distance) {
+                continue;
+            }
+            if (projectsIntoLoop(f, plane.project(p), plane.normal)) {
+                return true;
+            }
+        }
+        const Edge* e = head;
+        int steps = 0;
+        do {
+            if (segmentDistance(p, e->vertex()->point(), e->next()->vertex()->point()) <=
+                distance) {
+                return true;
+            }
+            e = e->next();
+        } while (e != head && ++steps < kWalkLimit);
+    }
+    return false;
+}
+
+}  // namespace robustness
+}  // namespace Facetron

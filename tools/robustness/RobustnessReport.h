@@ -1,0 +1,64 @@
+#ifndef FACETRON_ROBUSTNESS_ROBUSTNESSREPORT_H
+#define FACETRON_ROBUSTNESS_ROBUSTNESSREPORT_H
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "tools/robustness/CaseRunner.h"
+#include "tools/robustness/RobustnessCase.h"
+
+namespace Facetron {
+namespace robustness {
+
+// Tallies the outcomes of a run and prints them: a table per family of the operations by
+// ordered primitive pair, the codes thrown, every failed property with the command line that
+// replays its case, and a total line.
+class RobustnessReport {
+public:
+    explicit RobustnessReport(std::uint32_t seed) : seed_(seed) {}
+
+    void add(const RobustnessCase& c, const CaseOutcome& outcome);
+    void print() const;
+    int failedProperties() const { return failedProperties_; }
+
+private:
+    struct Counts {
+        int passed = 0, thrown = 0, failed = 0;
+    };
+    struct PairCounts {
+        Counts operations[kOperationCount];
+        int volumesPassed = 0, volumesFailed = 0;
+    };
+    struct FamilyCounts {
+        int cases = 0, overlapping = 0, samplePoints = 0;
+        std::map<std::pair<int, int>, PairCounts> pairs;
+    };
+    struct CodeCounts {
+        int perFamily[kFamilyCount] = {};
+        // Where it was first met outside the degenerate family, else anywhere: for replay.
+        std::string first;
+        bool firstIsDegenerate = true;
+    };
+    struct Failure {
+        int family, index;
+        std::string where, message;
+    };
+
+    std::string replay(int family, int index) const;
+    void printFamily(int family, const FamilyCounts& counts) const;
+
+    std::uint32_t seed_;
+    FamilyCounts families_[kFamilyCount];
+    std::map<int, CodeCounts> codes_;
+    std::vector<Failure> failures_;
+    // Failed properties by family and by the text before the first colon or parenthesis.
+    std::map<std::pair<int, std::string>, int> failureKinds_;
+    int failedProperties_ = 0;
+};
+
+}  // namespace robustness
+}  // namespace Facetron
+
+#endif
