@@ -341,6 +341,14 @@ std::string validityHint(const Body& result) {
     if (!(result.volume() > gEpsAbsSqrd)) {
         note("no enclosed volume");
     }
+    try {
+        if (result.convexHull().isNull()) {
+            note("empty convex hull");
+        }
+    } catch (ErrorCode code) {
+        hint += (hint.empty() ? "" : ", ") + std::string("convex hull of the vertices throws ") +
+                errorString(code);
+    }
     return hint;
 }
 

@@ -22,18 +22,29 @@ void printCounts(const char* label, const int* passed, const int* thrown, const 
     std::printf(" %6d %4d\n", volumesPassed, volumesFailed);
 }
 
-// The property and, for a validity failure, the rule broken: what the message says before its
-// details.
-std::string kindOf(const std::string& message) {
-    const std::size_t colon = message.find(':');
-    if (message.compare(0, colon, "isValid") == 0) {
-        const std::size_t open = message.find('(');
-        return open == std::string::npos ? message : "isValid " + message.substr(open);
-    }
-    return message.substr(0, colon);
+// The property a failure message names: the text before its colon.
+std::string propertyOf(const std::string& message) {
+    return message.substr(0, message.find(':'));
 }
 
 }  // namespace
+
+void RobustnessReport::countRules(int family, const std::string& message) {
+    if (propertyOf(message) != "isValid") {
+        return;
+    }
+    const std::size_t open = message.find('(');
+    if (open == std::string::npos) {
+        ++validityRules_[{family, "(no rule found)"}];
+        return;
+    }
+    const std::string rules = message.substr(open + 1, message.rfind(')') - open - 1);
+    for (std::size_t from = 0; from <= rules.size();) {
+        const std::size_t comma = std::min(rules.find(", ", from), rules.size());
+        ++validityRules_[{family, rules.substr(from, comma - from)}];
+        from = comma + 2;
+    }
+}
 
 std::string RobustnessReport::replay(int family, int index) const {
     return "--seed " + std::to_string(seed_) + " --family " + familyName(family) + " --case " +
@@ -65,7 +76,8 @@ void RobustnessReport::add(const RobustnessCase& c, const CaseOutcome& outcome) 
         }
         for (const std::string& message : o.failures) {
             failures_.push_back({c.family, c.index, operationName(op), message});
-            ++failureKinds_[{c.family, operationName(op) + (": " + kindOf(message))}];
+            ++failureKinds_[{c.family, propertyOf(message)}][op];
+            countRules(c.family, message);
             ++failedProperties_;
         }
     }
@@ -74,7 +86,7 @@ void RobustnessReport::add(const RobustnessCase& c, const CaseOutcome& outcome) 
     }
     for (const std::string& message : outcome.volumeFailures) {
         failures_.push_back({c.family, c.index, "volumes", message});
-        ++failureKinds_[{c.family, kindOf(message)}];
+        ++failureKinds_[{c.family, propertyOf(message)}][kOperationCount];
         ++failedProperties_;
     }
 }
@@ -135,8 +147,20 @@ void RobustnessReport::print() const {
     }
 
     std::printf("\nFailed properties: %d\n", failedProperties_);
+    if (!failureKinds_.empty()) {
+        std::printf("  %-10s %-10s %6s %6s %6s %6s\n", "family", "property", "union", "diff",
+                    "inter", "pair");
+    }
     for (const auto& entry : failureKinds_) {
-        std::printf("  %-10s %-70s %d\n", familyName(entry.first.first), entry.first.second.c_str(),
+        std::printf("  %-10s %-10s %6d %6d %6d %6d\n", familyName(entry.first.first),
+                    entry.first.second.c_str(), entry.second[0], entry.second[1], entry.second[2],
+                    entry.second[3]);
+    }
+    if (!validityRules_.empty()) {
+        std::printf("  failed validity checks by the rule broken (a result may break several):\n");
+    }
+    for (const auto& entry : validityRules_) {
+        std::printf("  %-10s %-66s %d\n", familyName(entry.first.first), entry.first.second.c_str(),
                     entry.second);
     }
     // Wrong answers on ordinary placements first, unsound slivers of near-coincident input last.

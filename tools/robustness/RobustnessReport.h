@@ -47,14 +47,17 @@ private:
     };
 
     std::string replay(int family, int index) const;
+    void countRules(int family, const std::string& message);
     void printFamily(int family, const FamilyCounts& counts) const;
 
     std::uint32_t seed_;
     FamilyCounts families_[kFamilyCount];
     std::map<int, CodeCounts> codes_;
     std::vector<Failure> failures_;
-    // Failed properties by family and by the text before the first colon or parenthesis.
-    std::map<std::pair<int, std::string>, int> failureKinds_;
+    // Failed properties by family, property and operation; failed validity checks also by the
+    // rule that the hint names.
+    std::map<std::pair<int, std::string>, int[kOperationCount + 1]> failureKinds_;
+    std::map<std::pair<int, std::string>, int> validityRules_;
     int failedProperties_ = 0;
 };
 
