@@ -1,6 +1,5 @@
 #include "modeler/boolean/BodyIntegrity.h"
-
-#include <unordered_set>
+#include "modeler/boolean/PointerSet.h"
 
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
@@ -15,15 +14,15 @@ namespace Facetron {
 void checkLoopsAndRings(const Body& body) {
     // Pointers are only compared against these sets before they are followed, so a dangling
     // partner, vertex or curve is caught without being touched.
-    std::unordered_set<const Vertex*> vertices;
+    PointerSet<Vertex> vertices;
     for (const Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
         vertices.insert(v);
     }
-    std::unordered_set<const Curve*> curves;
+    PointerSet<Curve> curves;
     for (const Curve* c = body.curveList(); c != nullptr; c = c->next()) {
         curves.insert(c);
     }
-    std::unordered_set<const Edge*> edges;
+    PointerSet<Edge> edges;
     for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const Edge* head = f->edgeLoop();
         if (!isConsistentLoop(head)) {
@@ -35,23 +34,30 @@ void checkLoopsAndRings(const Body& body) {
             if (e->vertex() == nullptr) {
                 throw eVertexPointerIsNull;
             }
-            if (e->face() != f || !edges.insert(e).second ||
-                vertices.find(e->vertex()) == vertices.end() ||
-                (e->curve() != nullptr && curves.find(e->curve()) == curves.end())) {
+            if (e->face() != f || !edges.insert(e) || !vertices.contains(e->vertex()) ||
+                (e->curve() != nullptr && !curves.contains(e->curve()))) {
                 throw eBadInput;
             }
         }
     }
     const std::size_t total = edges.size();
-    for (const Edge* e : edges) {
-        const Edge* m = e->partner();
-        std::size_t steps = 1;
-        while (m != e) {
-            if (m == nullptr || edges.find(m) == edges.end() || ++steps > total) {
-                throw eBadInput;
-            }
-            m = m->partner();
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Edge* const head = f->edgeLoop();
+        if (head == nullptr) {
+            continue;
         }
+        const Edge* e = head;
+        do {
+            const Edge* m = e->partner();
+            std::size_t steps = 1;
+            while (m != e) {
+                if (!edges.contains(m) || ++steps > total) {
+                    throw eBadInput;
+                }
+                m = m->partner();
+            }
+            e = e->next();
+        } while (e != head);
     }
 }
 
