@@ -80,6 +80,8 @@ void BooleanEngine::reset() {
     holdsFaces_ = false;
     std::vector<double>().swap(distances_);
     std::vector<int>().swap(signs_);
+    std::vector<Edge*>().swap(pairEdges_);
+    loopRuns_.clear();
     newEdgesAt_.clear();
     pointsUsed_ = 0;
     unlisted_[0] = unlisted_[1] = nullptr;

@@ -72,6 +72,14 @@ public:
 
     static BooleanEngine& instance();
 
+    // A stretch of a long loop, from its first edge up to the next stretch's first edge, with
+    // the box of every point its edges run through (also of vertices they were merged into).
+    struct LoopRun {
+        Edge* first;
+        double lower[3];
+        double upper[3];
+    };
+
     BooleanEngine();
     BooleanEngine(const BooleanEngine&) = delete;
     BooleanEngine& operator=(const BooleanEngine&) = delete;
@@ -186,9 +194,18 @@ private:
     // Some vertex was merged into another during the sweep (its tag forwards to it).
     bool verticesMerged_;
 
-    // Distance and sign buffers of the face pairs: grown as needed, released after the sweep.
+    // The stretches of f's loop when it is long enough for a face pair to skip the stretches
+    // that lie wholly on one side of the other plane; null for a short or broken loop. During
+    // the sweep loops only grow by splits on their own segments, which stay in the boxes.
+    const std::vector<LoopRun>* loopRuns(Face* f);
+
+    // Distance and sign buffers of the face pairs, with the loop edge each entry stands for:
+    // grown as needed, released after the sweep.
     std::vector<double> distances_;
     std::vector<int> signs_;
+    std::vector<Edge*> pairEdges_;
+    // Dropped whenever a vertex is merged into another, which may move an edge's start.
+    std::unordered_map<const Face*, std::vector<LoopRun>> loopRuns_;
     std::unordered_map<const Vertex*, std::vector<Edge*>> newEdgesAt_;
     // Intersection points, reused from pair to pair.
     std::vector<std::unique_ptr<IntersectionPoint>> pointPool_;

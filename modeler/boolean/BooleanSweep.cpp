@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
@@ -26,7 +28,67 @@ void BooleanEngine::intersect() {
     }
     std::vector<double>().swap(distances_);
     std::vector<int>().swap(signs_);
+    std::vector<Edge*>().swap(pairEdges_);
+    loopRuns_.clear();
     newEdgesAt_.clear();
+}
+
+namespace {
+
+// Loops up to this length are walked whole by each face pair.
+constexpr int kShortLoop = 64;
+// Edges per stretch of a long loop.
+constexpr int kRunLength = 32;
+
+void extendBox(BooleanEngine::LoopRun& run, const Point3d& p) {
+    for (int i = 0; i < 3; ++i) {
+        run.lower[i] = std::min(run.lower[i], p[i]);
+        run.upper[i] = std::max(run.upper[i], p[i]);
+    }
+}
+
+}  // namespace
+
+const std::vector<BooleanEngine::LoopRun>* BooleanEngine::loopRuns(Face* f) {
+    Edge* const head = f->edgeLoop();
+    if (head == nullptr) {
+        return nullptr;
+    }
+    const Edge* e = head->next();
+    for (int i = 1; i < kShortLoop && e != nullptr && e != head; ++i) {
+        e = e->next();
+    }
+    if (e == nullptr || e == head) {
+        return nullptr;
+    }
+    const auto found = loopRuns_.find(f);
+    if (found != loopRuns_.end() && !found->second.empty() && found->second.front().first == head) {
+        return &found->second;
+    }
+    const int n = checkedLoopLength(head);
+    if (n < kShortLoop) {
+        return nullptr;
+    }
+    std::vector<LoopRun>& runs = loopRuns_[f];
+    runs.clear();
+    Edge* g = head;
+    for (int i = 0; i < n; ++i, g = g->next()) {
+        if (i % kRunLength == 0) {
+            LoopRun run;
+            run.first = g;
+            for (int k = 0; k < 3; ++k) {
+                run.lower[k] = kMaxReal;
+                run.upper[k] = kMinReal;
+            }
+            runs.push_back(run);
+        }
+        LoopRun& run = runs.back();
+        for (Vertex* v : {g->vertex(), g->next()->vertex()}) {
+            extendBox(run, v->point());
+            extendBox(run, resolvedVertex(v)->point());
+        }
+    }
+    return &runs;
 }
 
 void BooleanEngine::sweep() {

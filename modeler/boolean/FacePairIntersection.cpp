@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
@@ -84,57 +85,117 @@ private:
     using Side = IntersectionPoint::Side;
 
     // Signed distances of each face's vertices to the other face's plane, with their classes;
-    // false when one face lies wholly on one side of the other's plane.
+    // false when one face lies wholly on one side of the other's plane. A stretch of a long
+    // loop that lies wholly on one side of the plane stands in the buffers as its first vertex
+    // and one placeholder of the same class: no edge inside it can meet the line, and its
+    // neighbours see the class they would see anyway.
     bool computeDistances() {
+        const std::vector<BooleanEngine::LoopRun>* runs[2];
         for (int c = 0; c < 2; ++c) {
-            count_[c] = checkedLoopLength(face_[c]->edgeLoop());
-            if (count_[c] <= 0) {
+            runs[c] = engine_.loopRuns(face_[c]);
+            if (runs[c] == nullptr && checkedLoopLength(face_[c]->edgeLoop()) <= 0) {
                 return false;
             }
         }
-        base_[0] = 0;
-        base_[1] = count_[0] + 2;
-        const size_t need = static_cast<size_t>(count_[0] + count_[1] + 4);
-        if (engine_.distances_.size() < need) {
-            engine_.distances_.resize(std::max(need, 2 * engine_.distances_.size()));
-            engine_.signs_.resize(engine_.distances_.size());
-        }
-        double* const dist = engine_.distances_.data();
-        int* const sign = engine_.signs_.data();
+        int at = 0;
         for (int c = 0; c < 2; ++c) {
             const Plane& other = *plane_[1 - c];
-            const int n = count_[c];
-            const int b = base_[c];
+            const int b = at;
+            base_[c] = b;
+            int i = b;
             bool up = false, down = false;
-            Edge* e = face_[c]->edgeLoop();
-            for (int i = 1; i <= n; ++i, e = e->next()) {
-                const double d = other.dist(e->vertex()->point());
-                const int s = d > gEpsAbs ? 1 : (d < -gEpsAbs ? -1 : 0);
-                dist[b + i] = d;
-                sign[b + i] = s;
+            auto put = [&](Edge* e, double d, int s) {
+                ++i;
+                reserve(i + 2);
+                engine_.distances_[i] = d;
+                engine_.signs_[i] = s;
+                engine_.pairEdges_[i] = e;
                 up = up || s >= 0;
                 down = down || s <= 0;
+            };
+            auto putExact = [&](Edge* e) {
+                const double d = other.dist(e->vertex()->point());
+                put(e, d, d > gEpsAbs ? 1 : (d < -gEpsAbs ? -1 : 0));
+            };
+            if (runs[c] == nullptr) {
+                Edge* const head = face_[c]->edgeLoop();
+                Edge* e = head;
+                do {
+                    putExact(e);
+                    e = e->next();
+                } while (e != head);
+            } else {
+                const std::vector<BooleanEngine::LoopRun>& r = *runs[c];
+                const double margin = 64.0 * gEpsAbs;
+                for (size_t k = 0; k < r.size(); ++k) {
+                    Edge* const stop = r[(k + 1) % r.size()].first;
+                    const int side = sideOfBox(other, r[k], margin);
+                    if (side != 0) {
+                        const double d = other.dist(r[k].first->vertex()->point());
+                        put(r[k].first, d, side);
+                        put(nullptr, d, side);
+                        continue;
+                    }
+                    Edge* e = r[k].first;
+                    do {
+                        putExact(e);
+                        e = e->next();
+                    } while (e != stop);
+                }
             }
             if (!up || !down) {
                 return false;
             }
+            const int n = i - b;
+            count_[c] = n;
+            double* const dist = engine_.distances_.data();
+            int* const sign = engine_.signs_.data();
             dist[b] = dist[b + n];
             sign[b] = sign[b + n];
             dist[b + n + 1] = dist[b + 1];
             sign[b + n + 1] = sign[b + 1];
+            at = b + n + 2;
         }
         return true;
+    }
+
+    void reserve(int last) {
+        const size_t need = static_cast<size_t>(last) + 1;
+        if (engine_.distances_.size() < need) {
+            const size_t size = std::max(need, 2 * engine_.distances_.size());
+            engine_.distances_.resize(size);
+            engine_.signs_.resize(size);
+            engine_.pairEdges_.resize(size);
+        }
+    }
+
+    // The class every point of the stretch's box has relative to the plane, kept clear of it
+    // by margin; 0 when the box comes near the plane or crosses it.
+    static int sideOfBox(const Plane& plane, const BooleanEngine::LoopRun& run, double margin) {
+        Point3d centre;
+        double reach = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            centre[i] = 0.5 * (run.lower[i] + run.upper[i]);
+            reach += std::fabs(plane.normal[i]) * 0.5 * (run.upper[i] - run.lower[i]);
+        }
+        const double d = plane.dist(centre);
+        if (d - reach > gEpsAbs + margin) {
+            return 1;
+        }
+        if (d + reach < -gEpsAbs - margin) {
+            return -1;
+        }
+        return 0;
     }
 
     void addPointsOfFace(int c) {
         const double* const dist = engine_.distances_.data();
         const int* const sign = engine_.signs_.data();
+        Edge* const* const edges = engine_.pairEdges_.data();
         const int b = base_[c];
-        Edge* e = face_[c]->edgeLoop();
         for (int i = 1; i <= count_[c]; ++i) {
-            // Read the successor first: adding a point never splits, but keep the walk on the
-            // loop as it was.
-            Edge* const next = e->next();
+            // The walk follows the loop as it was before any point was added.
+            Edge* const e = edges[b + i];
             const int sr = sign[b + i - 1], ss = sign[b + i], se = sign[b + i + 1];
             if (ss == 0) {
                 addPoint(c, e, 0.0, sr, se);
@@ -142,7 +203,6 @@ private:
                 const double ds = dist[b + i], de = dist[b + i + 1];
                 addPoint(c, e, ds / (ds - de), ss, se);
             }
-            e = next;
         }
     }
 
@@ -190,6 +250,7 @@ private:
                         redirectRing(e, fromVertex, kept);
                         fromVertex->setTagPointer(kept);
                         engine_.verticesMerged_ = true;
+                        engine_.loopRuns_.clear();
                         engine_.mergeNewEdgeIndex(fromVertex, kept);
                     }
                 }
