@@ -1,6 +1,8 @@
 #include "modeler/boolean/BodyIntegrity.h"
 #include "modeler/boolean/PointerSet.h"
 
+#include <vector>
+
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
@@ -22,42 +24,52 @@ void checkLoopsAndRings(const Body& body) {
     for (const Curve* c = body.curveList(); c != nullptr; c = c->next()) {
         curves.insert(c);
     }
-    PointerSet<Edge> edges;
+    // A closed body of triangles has six half-edges per vertex, one of quadrilaterals four.
+    PointerSet<Edge> edges(4 * vertices.size());
+    std::vector<const Edge*> order;
+    order.reserve(4 * vertices.size());
     for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        const Edge* head = f->edgeLoop();
-        if (!isConsistentLoop(head)) {
+        const Edge* const head = f->edgeLoop();
+        const int n = checkedLoopLength(head);
+        if (n < 0) {
             throw eBadInput;
         }
-        const int n = checkedLoopLength(head);
+        // A loop whose links disagree anywhere is refused as such, before the first fault of
+        // a single edge is reported.
+        bool linksAgree = true;
+        ErrorCode fault = eOk;
         const Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
+            linksAgree = linksAgree && e->next()->prev() == e;
+            if (fault != eOk) {
+                continue;
+            }
             if (e->vertex() == nullptr) {
-                throw eVertexPointerIsNull;
+                fault = eVertexPointerIsNull;
+            } else if (e->face() != f || !edges.insert(e) || !vertices.contains(e->vertex()) ||
+                       (e->curve() != nullptr && !curves.contains(e->curve()))) {
+                fault = eBadInput;
+            } else {
+                order.push_back(e);
             }
-            if (e->face() != f || !edges.insert(e) || !vertices.contains(e->vertex()) ||
-                (e->curve() != nullptr && !curves.contains(e->curve()))) {
-                throw eBadInput;
-            }
+        }
+        if (!linksAgree) {
+            throw eBadInput;
+        }
+        if (fault != eOk) {
+            throw fault;
         }
     }
     const std::size_t total = edges.size();
-    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        const Edge* const head = f->edgeLoop();
-        if (head == nullptr) {
-            continue;
-        }
-        const Edge* e = head;
-        do {
-            const Edge* m = e->partner();
-            std::size_t steps = 1;
-            while (m != e) {
-                if (!edges.contains(m) || ++steps > total) {
-                    throw eBadInput;
-                }
-                m = m->partner();
+    for (const Edge* e : order) {
+        const Edge* m = e->partner();
+        std::size_t steps = 1;
+        while (m != e) {
+            if (!edges.contains(m) || ++steps > total) {
+                throw eBadInput;
             }
-            e = e->next();
-        } while (e != head);
+            m = m->partner();
+        }
     }
 }
 

@@ -2,7 +2,6 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 
@@ -15,19 +14,49 @@ constexpr unsigned kMergedMark = 0x80000000;
 // Curves no edge refers to.
 constexpr unsigned kUnusedCurveMark = 0x1f;
 
+// Calls fn on the edges of the loop through head in order until it returns true, which it does
+// only after changing the loop. The body's loops were checked to close before any pass.
+template <class F>
+bool findInLoop(Edge* head, F fn) {
+    if (head == nullptr) {
+        return false;
+    }
+    Edge* e = head;
+    do {
+        if (fn(e)) {
+            return true;
+        }
+        e = e->next();
+    } while (e != head);
+    return false;
+}
+
+// Whether the closed loop through head has at least n edges.
+bool hasAtLeastEdges(const Edge* head, int n) {
+    if (head == nullptr) {
+        return n <= 0;
+    }
+    const Edge* e = head;
+    for (int i = 1; i < n; ++i) {
+        e = e->next();
+        if (e == head) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Looks for a bridge pair through which f can swallow a coplanar neighbour of the same kind,
 // and merges across the first one found. Returns whether it merged.
 bool mergeAcrossOneBridge(Face* f) {
-    const int n = checkedLoopLength(f->edgeLoop());
-    Edge* e = f->edgeLoop();
-    for (int i = 0; i < n; ++i, e = e->next()) {
+    return findInLoop(f->edgeLoop(), [f](Edge* e) {
         if (!e->isBridge() || !e->isEulerEdge() || !e->isManifold()) {
-            continue;
+            return false;
         }
         Face* const g = e->partner()->face();
         if (g == nullptr || g == f || g->surface() != f->surface() || g->color() != f->color() ||
             f->plane().normal % g->plane().normal <= 0.0) {
-            continue;
+            return false;
         }
         f->deleteInterval();
         f->deleteProjInterval();
@@ -36,25 +65,22 @@ bool mergeAcrossOneBridge(Face* f) {
         g->setFlagOn(kMergedMark);
         e->mergeLoopsSharingEdge();
         return true;
-    }
-    return false;
+    });
 }
 
 // Cuts off one spike of f: an edge out to a vertex used by nothing else and straight back.
 // Vertex tags hold the number of loop edges starting at each vertex.
 bool removeOneSpike(Face* f) {
-    const int n = checkedLoopLength(f->edgeLoop());
     // Without at least three other edges the face would fall apart; such a degenerate face is
     // left to whoever made it.
-    if (n < 5) {
+    if (!hasAtLeastEdges(f->edgeLoop(), 5)) {
         return false;
     }
-    Edge* e = f->edgeLoop();
-    for (int i = 0; i < n; ++i, e = e->next()) {
+    return findInLoop(f->edgeLoop(), [f](Edge* e) {
         Vertex* const tip = e->vertex();
         Edge* const p = e->partner();
         if (tip->tag() != 1 || !e->isManifold() || p->face() != f || p->next() != e) {
-            continue;
+            return false;
         }
         tip->setFlagOn(kMergedMark);
         Edge* const before = p->prev();
@@ -71,8 +97,7 @@ bool removeOneSpike(Face* f) {
         f->deleteInterval();
         f->deleteProjInterval();
         return true;
-    }
-    return false;
+    });
 }
 
 // Whether the loop through e has more than three edges, so that it stays a face after losing
@@ -83,31 +108,29 @@ bool hasMoreThanThreeEdges(const Edge* e) {
 
 // Joins one pair of collinear edges of f at a vertex used by just the two loops along them.
 bool mergeOneCollinearPair(Face* f) {
-    const int n = checkedLoopLength(f->edgeLoop());
-    Edge* e = f->edgeLoop();
-    for (int i = 0; i < n; ++i, e = e->next()) {
+    return findInLoop(f->edgeLoop(), [f](Edge* e) {
         Vertex* const v = e->vertex();
         if (v->tag() != 2 || !e->isManifold()) {
-            continue;
+            return false;
         }
         Edge* const a = e->partner();
         Edge* const b = e->prev();
         Edge* const an = a->next();
         if (b == a || an == e || !b->isManifold() || b->partner() != an) {
-            continue;
+            return false;
         }
         if (e->color() != b->color() || e->curve() != b->curve() || a->color() != an->color() ||
             a->curve() != an->curve()) {
-            continue;
+            return false;
         }
         const Vector3d in = v->point() - b->vertex()->point();
         const Vector3d out = e->next()->vertex()->point() - v->point();
         if (!in.isParallel(out) || in % out <= 0.0) {
-            continue;
+            return false;
         }
         // Neither face may drop below three edges.
         if (!hasMoreThanThreeEdges(e) || !hasMoreThanThreeEdges(a)) {
-            continue;
+            return false;
         }
         v->setFlagOn(kMergedMark);
         v->setTag(0);
@@ -120,8 +143,7 @@ bool mergeOneCollinearPair(Face* f) {
             other->deleteProjInterval();
         }
         return true;
-    }
-    return false;
+    });
 }
 
 }  // namespace
@@ -144,11 +166,10 @@ void Body::mergeCoplanarEntities() {
         v->setTag(0);
     }
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {
-        const int n = checkedLoopLength(f->edgeLoop());
-        const Edge* e = f->edgeLoop();
-        for (int i = 0; i < n; ++i, e = e->next()) {
+        findInLoop(f->edgeLoop(), [](Edge* e) {
             e->vertex()->setTag(e->vertex()->tag() + 1);
-        }
+            return false;
+        });
     }
     for (Face* f = faceList_; f != nullptr; f = f->next()) {
         while (removeOneSpike(f)) {
@@ -162,13 +183,12 @@ void Body::mergeCoplanarEntities() {
 
     setCurveFlags(kOn, kUnusedCurveMark);
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {
-        const int n = checkedLoopLength(f->edgeLoop());
-        const Edge* e = f->edgeLoop();
-        for (int i = 0; i < n; ++i, e = e->next()) {
+        findInLoop(f->edgeLoop(), [](Edge* e) {
             if (e->curve() != nullptr) {
                 e->curve()->setFlagOff(kUnusedCurveMark);
             }
-        }
+            return false;
+        });
     }
     deleteMarkedCurves(kUnusedCurveMark);
 

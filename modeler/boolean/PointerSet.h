@@ -7,8 +7,9 @@
 
 namespace Facetron {
 
-// A set of pointers in one flat table (open addressing, linear probing), for the checks that
-// look up every edge of a body: one allocation for the whole set instead of one per member.
+// A set of pointers in one flat table (open addressing, linear probing, at most three quarters
+// full), for the checks that look up every edge of a body: one allocation for the whole set
+// instead of one per member, and a table small enough to stay in the cache longer.
 // The null pointer cannot be a member.
 template <class T>
 class PointerSet {
@@ -18,7 +19,7 @@ public:
 
     // Adds p; false when it was a member already.
     bool insert(const T* p) {
-        if (2 * (size_ + 1) > slots_.size()) {
+        if (4 * (size_ + 1) > 3 * slots_.size()) {
             grow();
         }
         std::size_t i = slotOf(p);
@@ -60,22 +61,27 @@ public:
 private:
     static std::size_t tableSizeFor(std::size_t expected) {
         std::size_t n = 16;
-        while (n < 2 * expected + 2) {
+        while (3 * n < 4 * (expected + 1)) {
             n *= 2;
         }
         return n;
     }
 
     std::size_t slotOf(const T* p) const {
-        // Heap addresses share their low bits; a multiplicative hash spreads them.
+        // Heap addresses share their low bits; the high bits of a multiplicative hash mix them
+        // all.
         const std::uint64_t h =
             static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(p)) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> 20) & mask_;
+        return static_cast<std::size_t>(h >> shift_);
     }
 
     void rebuild(std::size_t tableSize) {
         slots_.assign(tableSize, nullptr);
         mask_ = tableSize - 1;
+        shift_ = 64;
+        for (std::size_t n = tableSize; n > 1; n /= 2) {
+            --shift_;
+        }
         size_ = 0;
     }
 
@@ -92,6 +98,7 @@ private:
 
     std::vector<const T*> slots_;
     std::size_t mask_ = 0;
+    int shift_ = 64;
     std::size_t size_ = 0;
 };
 
