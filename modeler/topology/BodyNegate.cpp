@@ -9,32 +9,38 @@
 
 namespace Facetron {
 
+namespace {
+
+// Turns the loop of n edges through head round in one walk: each edge takes over the start
+// vertex of its successor, not yet visited (the last one that of the head, which has moved on
+// by then), and its next and prev change places.
+void turnLoop(Edge* head, int n) {
+    if (n <= 0) {
+        return;
+    }
+    Vertex* const headStart = head->vertex();
+    Edge* e = head;
+    for (int i = 0; i < n; ++i) {
+        Edge* const successor = e->next();
+        e->setVertex(i == n - 1 ? headStart : successor->vertex());
+        e->setNext(e->prev());
+        e->setPrev(successor);
+        e = successor;
+    }
+}
+
+}  // namespace
+
 void Face::negate() {
     // Check the whole loop first, so that a broken one is refused before anything turns.
-    if (!isConsistentLoop(edgeLoop_)) {
+    const int n = consistentLoopLength(edgeLoop_);
+    if (n < 0) {
         throw eBadInput;
     }
     if (planeCache_ != nullptr) {
         *planeCache_ = -*planeCache_;
     }
-    const int n = checkedLoopLength(edgeLoop_);
-    if (n > 0) {
-        // Each edge takes over the start vertex of its successor; the last one that of the
-        // head, which has moved on by then.
-        Vertex* const headStart = edgeLoop_->vertex();
-        Edge* e = edgeLoop_;
-        for (int i = 0; i < n; ++i) {
-            Edge* const successor = e->next();
-            e->setVertex(i == n - 1 ? headStart : successor->vertex());
-            e = successor;
-        }
-        for (int i = 0; i < n; ++i) {
-            Edge* const successor = e->next();
-            e->setNext(e->prev());
-            e->setPrev(successor);
-            e = successor;
-        }
-    }
+    turnLoop(edgeLoop_, n);
     deleteProjInterval();
 }
 
