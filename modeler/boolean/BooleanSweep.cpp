@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
@@ -91,44 +92,169 @@ const std::vector<BooleanEngine::LoopRun>* BooleanEngine::loopRuns(Face* f) {
     return &runs;
 }
 
+namespace {
+
+// The faces of B in cells of a regular grid over their boxes, so that a face of A looks only
+// at the faces of B near it. A face whose box spans many cells is kept aside and looked at by
+// every face of A.
+class FaceGrid {
+public:
+    explicit FaceGrid(const std::vector<const Interval3d*>& boxes) {
+        const size_t n = boxes.size();
+        for (int k = 0; k < 3; ++k) {
+            origin_[k] = kMaxReal;
+            double upper = kMinReal;
+            for (const Interval3d* box : boxes) {
+                origin_[k] = std::min(origin_[k], box->lower[k]);
+                upper = std::max(upper, box->upper[k]);
+            }
+            extent_[k] = std::max(upper - origin_[k], 0.0);
+        }
+        // About four cells per face, in proportion to the extents.
+        const double volume = std::max(extent_[0], 1e-300) * std::max(extent_[1], 1e-300) *
+                              std::max(extent_[2], 1e-300);
+        const double side = std::cbrt(volume / (4.0 * static_cast<double>(n) + 1.0));
+        for (int k = 0; k < 3; ++k) {
+            const double cells = side > 0.0 ? std::ceil(extent_[k] / side) : 1.0;
+            count_[k] = static_cast<int>(std::min(std::max(cells, 1.0), 256.0));
+            scale_[k] = extent_[k] > 0.0 ? count_[k] / extent_[k] : 0.0;
+        }
+        const size_t cells = static_cast<size_t>(count_[0]) * count_[1] * count_[2];
+        const size_t wide = std::max<size_t>(64, cells / 16);
+        start_.assign(cells + 1, 0);
+        std::vector<int> lo(3 * n), hi(3 * n);
+        std::vector<bool> inCells(n);
+        for (size_t i = 0; i < n; ++i) {
+            cellRange(*boxes[i], &lo[3 * i], &hi[3 * i]);
+            inCells[i] = spanned(&lo[3 * i], &hi[3 * i]) <= wide;
+            if (!inCells[i]) {
+                wide_.push_back(static_cast<int>(i));
+                continue;
+            }
+            forEachCell(&lo[3 * i], &hi[3 * i], [&](size_t c) { ++start_[c + 1]; });
+        }
+        for (size_t c = 0; c < cells; ++c) {
+            start_[c + 1] += start_[c];
+        }
+        members_.resize(start_[cells]);
+        std::vector<size_t> fill(start_.begin(), start_.end() - 1);
+        for (size_t i = 0; i < n; ++i) {
+            if (inCells[i]) {
+                forEachCell(&lo[3 * i], &hi[3 * i],
+                            [&](size_t c) { members_[fill[c]++] = static_cast<int>(i); });
+            }
+        }
+    }
+
+    // Calls fn on the index of every face of B that shares a cell with box, or that is kept
+    // aside; an index may come more than once.
+    template <class F>
+    void forEachNear(const Interval3d& box, F fn) const {
+        int lo[3], hi[3];
+        cellRange(box, lo, hi);
+        forEachCell(lo, hi, [&](size_t c) {
+            for (size_t m = start_[c]; m < start_[c + 1]; ++m) {
+                fn(members_[m]);
+            }
+        });
+        for (int i : wide_) {
+            fn(i);
+        }
+    }
+
+    // The number of cells box spans.
+    size_t cellsOf(const Interval3d& box) const {
+        int lo[3], hi[3];
+        cellRange(box, lo, hi);
+        return spanned(lo, hi);
+    }
+
+private:
+    int cellOf(double x, int k) const {
+        const double c = std::floor((x - origin_[k]) * scale_[k]);
+        if (!(c > 0.0)) {
+            return 0;
+        }
+        return c >= count_[k] ? count_[k] - 1 : static_cast<int>(c);
+    }
+
+    void cellRange(const Interval3d& box, int* lo, int* hi) const {
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = cellOf(box.lower[k], k);
+            hi[k] = std::max(cellOf(box.upper[k], k), lo[k]);
+        }
+    }
+
+    static size_t spanned(const int* lo, const int* hi) {
+        return static_cast<size_t>(hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1);
+    }
+
+    template <class F>
+    void forEachCell(const int* lo, const int* hi, F fn) const {
+        for (int x = lo[0]; x <= hi[0]; ++x) {
+            for (int y = lo[1]; y <= hi[1]; ++y) {
+                for (int z = lo[2]; z <= hi[2]; ++z) {
+                    fn((static_cast<size_t>(x) * count_[1] + y) * count_[2] + z);
+                }
+            }
+        }
+    }
+
+    double origin_[3];
+    double extent_[3];
+    double scale_[3];
+    int count_[3];
+    std::vector<size_t> start_;
+    std::vector<int> members_;
+    std::vector<int> wide_;
+};
+
+}  // namespace
+
 void BooleanEngine::sweep() {
-    // B's faces still in the walk, as a singly linked list of indexes: a face lying wholly left
-    // of the current face of A can meet no later one and leaves the walk for good.
+    // Every pair of faces whose boxes meet is intersected, a face of A at a time in the order
+    // of the active list, and with it the faces of B in the order of theirs. The grid only
+    // narrows down which faces of B are looked at; the boxes stay as prepared throughout.
     std::vector<Face*> bs;
+    std::vector<const Interval3d*> boxes;
     for (Face* f = active_[1]; f != sentinel_; f = f->next()) {
         bs.push_back(f);
+        boxes.push_back(&f->interval());
     }
-    const int end = static_cast<int>(bs.size());
-    std::vector<int> nextIndex(bs.size());
-    for (int i = 0; i < end; ++i) {
-        nextIndex[i] = i + 1;
-    }
-    int head = 0;
+    const FaceGrid grid(boxes);
+    std::vector<Face*> as;
     for (Face* a = active_[0]; a != sentinel_; a = a->next()) {
+        as.push_back(a);
+    }
+    std::vector<size_t> seen(bs.size(), 0);
+    std::vector<int> near;
+    for (size_t k = 0; k < as.size(); ++k) {
+        Face* const a = as[k];
         const Interval3d& ba = a->interval();
-        int prev = -1;
-        for (int i = head; i != end;) {
-            Face* const b = bs[i];
-            const Interval3d& bb = b->interval();
-            if (bb.lower.x > ba.upper.x) {
-                break;
+        near.clear();
+        if (grid.cellsOf(ba) >= bs.size()) {
+            for (size_t i = 0; i < bs.size(); ++i) {
+                near.push_back(static_cast<int>(i));
             }
-            const int next = nextIndex[i];
-            if (bb.upper.x < ba.lower.x) {
-                if (prev < 0) {
-                    head = next;
-                } else {
-                    nextIndex[prev] = next;
+        } else {
+            grid.forEachNear(ba, [&](int i) {
+                if (seen[i] != k + 1) {
+                    seen[i] = k + 1;
+                    near.push_back(i);
                 }
-                i = next;
+            });
+            std::sort(near.begin(), near.end());
+        }
+        for (int i : near) {
+            Face* const b = bs[i];
+            const Interval3d& bb = *boxes[i];
+            if (bb.lower.x > ba.upper.x || bb.upper.x < ba.lower.x) {
                 continue;
             }
             if (bb.lower.y < ba.upper.y && ba.lower.y < bb.upper.y && bb.lower.z < ba.upper.z &&
                 ba.lower.z < bb.upper.z) {
                 intersectFacePair(a, b);
             }
-            prev = i;
-            i = next;
         }
     }
 }
