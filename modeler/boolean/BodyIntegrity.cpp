@@ -16,7 +16,11 @@ namespace Facetron {
 void checkLoopsAndRings(const Body& body) {
     // Pointers are only compared against these sets before they are followed, so a dangling
     // partner, vertex or curve is caught without being touched.
-    PointerSet<Vertex> vertices;
+    size_t vertexCount = 0;
+    for (const Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
+        ++vertexCount;
+    }
+    PointerSet<Vertex> vertices(vertexCount);
     for (const Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
         vertices.insert(v);
     }

@@ -81,14 +81,25 @@ double Face::evaluatePlane() const {
 }
 
 void Face::evaluateInterval() const {
-    const int n = checkedLoopLength(edgeLoop_);
+    // One walk gathers the box while it checks that the loop closes; a broken loop is still
+    // refused before a missing vertex.
+    Interval3d box = Interval3d::kNull;
+    bool vertexMissing = false;
+    const int n = checkedWalkLength(
+        edgeLoop_, [](const Edge* e) { return e->next(); },
+        [&](const Edge*, const Edge* e) {
+            if (e->vertex() == nullptr) {
+                vertexMissing = true;
+            } else {
+                box += e->vertex()->point();
+            }
+            return true;
+        });
     if (n < 0) {
         throw eBadInput;
     }
-    Interval3d box = Interval3d::kNull;
-    const Edge* e = edgeLoop_;
-    for (int i = 0; i < n; ++i, e = e->next()) {
-        box += pointOf(e);
+    if (vertexMissing) {
+        throw eVertexPointerIsNull;
     }
     box.enlarge(10.0 * gEpsAbs);
     if (intervalCache_ == nullptr) {
