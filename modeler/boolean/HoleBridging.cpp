@@ -1,5 +1,4 @@
 #include <cmath>
-#include <unordered_map>
 #include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
@@ -42,21 +41,27 @@ public:
         ++total_;
         e->setFlagOn(kEdgeVisited);
         members_[c].push_back(e);
-        componentOf_[e] = c;
     }
-    int componentOf(Edge* e) const { return componentOf_.at(e); }
+    // Each edge is added once, so the one list holding it names its component; asked only for
+    // the few edges that share a split ring with the edge a ray hit.
+    int componentOf(const Edge* e) const {
+        for (int c = 0; c < componentCount(); ++c) {
+            for (const Edge* m : members_[c]) {
+                if (m == e) {
+                    return c;
+                }
+            }
+        }
+        throwInternal(1030);
+    }
     const std::vector<Edge*>& members(int c) const { return members_[c]; }
     void merge(int from, int into) {
-        for (Edge* e : members_[from]) {
-            componentOf_[e] = into;
-            members_[into].push_back(e);
-        }
+        members_[into].insert(members_[into].end(), members_[from].begin(), members_[from].end());
         members_[from].clear();
     }
 
 private:
     std::vector<std::vector<Edge*>> members_;
-    std::unordered_map<Edge*, int> componentOf_;
     int total_ = 0;
 };
 
@@ -162,6 +167,7 @@ void BooleanEngine::bridgeHoles(Face* f) {
         // crossing the line upwards, or starting on it.
         double best = kMaxReal;
         Edge* hitEdge = nullptr;
+        int hitComponent = -1;
         bool atVertex = false;
         std::vector<Edge*> hitEdges;
         for (int j = 0; j < c; ++j) {
@@ -181,6 +187,7 @@ void BooleanEngine::bridgeHoles(Face* f) {
                 if (hit < best - gEpsAbs) {
                     best = hit;
                     hitEdge = g;
+                    hitComponent = j;
                     atVertex = onLine;
                     hitEdges.clear();
                     if (onLine) {
@@ -197,7 +204,7 @@ void BooleanEngine::bridgeHoles(Face* f) {
         if (hitEdge == nullptr) {
             throwInternal(1029);
         }
-        const int into = table.componentOf(hitEdge);
+        const int into = hitComponent;
 
         Vertex* hv = nullptr;
         if (atVertex) {

@@ -1,7 +1,6 @@
-#include <unordered_set>
-
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/boolean/PointerSet.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 
@@ -19,14 +18,14 @@ void BooleanEngine::spliceNewEdges(Face* f) {
     }
     // Every loop of the face must now close on itself: two new edges that claimed the same
     // place at a vertex would leave a loop running into another one.
-    std::unordered_set<const Edge*> seen;
+    PointerSet<Edge> seen;
     auto check = [&](const Edge* start) {
-        if (start == nullptr || seen.count(start) != 0) {
+        if (start == nullptr || seen.contains(start)) {
             return;
         }
         const Edge* e = start;
         do {
-            if (!seen.insert(e).second || e->next() == nullptr || e->next()->prev() != e ||
+            if (!seen.insert(e) || e->next() == nullptr || e->next()->prev() != e ||
                 e->face() != f) {
                 throwInternal(1013);
             }
