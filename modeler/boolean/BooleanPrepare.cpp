@@ -17,15 +17,17 @@ namespace Facetron {
 namespace {
 
 // The engine walks loops and rings freely; a body whose loops do not close, whose edges name
-// another face or no vertex, or whose rings do not close is refused before anything changes.
-// balanced stays true while every ring runs as often one way as the other.
+// another face or no vertex, or whose rings do not close is refused before the operation
+// starts. balanced stays true while every ring runs as often one way as the other. The same
+// walk clears the marks and tags of the loop's edges: should a later face be refused, the
+// operands are given up whole, so nothing of that is seen.
 bool isSoundFace(const Face* f, bool& balanced) {
-    const Edge* const head = f->edgeLoop();
+    Edge* const head = f->edgeLoop();
     const int n = checkedLoopLength(head);
     if (n < 0) {
         return false;
     }
-    const Edge* e = head;
+    Edge* e = head;
     for (int i = 0; i < n; ++i, e = e->next()) {
         if (e->face() != f || e->vertex() == nullptr || e->next()->prev() != e) {
             return false;
@@ -36,6 +38,8 @@ bool isSoundFace(const Face* f, bool& balanced) {
             return false;
         }
         balanced = balanced && 2 * sameWay == members;
+        e->setFlagOff(kEdgeBooleanMarks);
+        e->setTag(0);
     }
     return true;
 }
@@ -71,11 +75,13 @@ void BooleanEngine::cull(Face* f, unsigned mark) {
 void BooleanEngine::prepare(Body& a, Body& b) {
     Body* const ops[2] = {&a, &b};
     bool balanced = true;
-    for (Body* body : ops) {
-        for (const Face* f = body->faceList(); f != nullptr; f = f->next()) {
+    for (int x = 0; x < 2; ++x) {
+        faces_[x].clear();
+        for (Face* f = ops[x]->faceList(); f != nullptr; f = f->next()) {
             if (!isSoundFace(f, balanced)) {
                 throw eBadInput;
             }
+            faces_[x].push_back(f);
         }
     }
     balancedOperands_ = balanced;
@@ -90,10 +96,6 @@ void BooleanEngine::prepare(Body& a, Body& b) {
         active_[x] = sentinel_;
         body.setSurfaceFlags(kOff, kGeometryUsed);
         body.setCurveFlags(kOff, kGeometryUsed);
-        faces_[x].clear();
-        for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
-            faces_[x].push_back(f);
-        }
         for (Face* f : faces_[x]) {
             f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand);
             f->setFlagOn(kFaceLoopsConnected);
@@ -101,10 +103,6 @@ void BooleanEngine::prepare(Body& a, Body& b) {
                 f->setFlagOn(kFaceOfFirstOperand);
             }
             f->setTag(0);
-            forEachLoopEdge(f, [](Edge* e) {
-                e->setFlagOff(kEdgeBooleanMarks);
-                e->setTag(0);
-            });
         }
         // A vertex's tag forwards it to the vertex it was merged into on the intersection.
         for (Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
