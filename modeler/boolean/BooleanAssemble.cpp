@@ -32,6 +32,33 @@ void markUsed(Edge* e) {
     }
 }
 
+// The seam through e, an edge on the intersection: a colour shared by all members survives,
+// the edges stay approximating only where all were and the seam is manifold, and only e keeps
+// kEdgeOnIntersection, so that the ring is treated once.
+void treatSeam(Edge* e) {
+    bool colourDiffers = false;
+    bool allApprox = true;
+    Edge* r = e;
+    do {
+        colourDiffers = colourDiffers || r->color() != r->partner()->color();
+        allApprox = allApprox && r->isApprox();
+        r = r->partner();
+    } while (r != e);
+    const bool keepApprox = allApprox && e->isManifold();
+    r = e;
+    do {
+        if (colourDiffers) {
+            r->setColor(gDefaultColor, false);
+        }
+        if (!keepApprox) {
+            r->setFlagOff(kEdgeApproxFlag);
+        }
+        r->setFlagOff(kEdgeOnIntersection | kEdgeBridgeFlag);
+        r = r->partner();
+    } while (r != e);
+    e->setFlagOn(kEdgeOnIntersection);
+}
+
 }  // namespace
 
 void BooleanEngine::assemble() {
@@ -53,35 +80,34 @@ void BooleanEngine::assemble() {
     }
     result.deleteFaceIntervals();
 
-    // Seams: each ring along the intersection is treated once, through the edge that keeps
-    // kEdgeOnIntersection.
+    // One walk over each loop of the result: its vertices and curves are marked used, each
+    // ring along the intersection is treated once, through the edge that keeps
+    // kEdgeOnIntersection, and the loop and its rings are checked. Near-coincident operands can
+    // merge both ends of an edge into one vertex, or leave rings that no longer close a shell;
+    // such a result is refused, once everything has been moved, rather than handed out.
+    bool sound = true;
     for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
-        forEachInLoop(rf->edgeLoop(), [&](Edge* e) {
-            if (e->isFlagOff(kEdgeOnIntersection)) {
-                return;
+        Edge* const head = rf->edgeLoop();
+        const int n = checkedLoopLength(head);
+        if (n < 3) {
+            sound = false;
+            continue;
+        }
+        Edge* e = head;
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            markUsed(e);
+            if (e->isFlagOn(kEdgeOnIntersection)) {
+                treatSeam(e);
             }
-            bool colourDiffers = false;
-            bool allApprox = true;
-            Edge* r = e;
-            do {
-                colourDiffers = colourDiffers || r->color() != r->partner()->color();
-                allApprox = allApprox && r->isApprox();
-                r = r->partner();
-            } while (r != e);
-            const bool keepApprox = allApprox && e->isManifold();
-            r = e;
-            do {
-                if (colourDiffers) {
-                    r->setColor(gDefaultColor, false);
-                }
-                if (!keepApprox) {
-                    r->setFlagOff(kEdgeApproxFlag);
-                }
-                r->setFlagOff(kEdgeOnIntersection | kEdgeBridgeFlag);
-                r = r->partner();
-            } while (r != e);
-            e->setFlagOn(kEdgeOnIntersection);
-        });
+            if (e->next()->prev() != e || e->face() != rf || e->vertex() == e->next()->vertex()) {
+                sound = false;
+            }
+            int sameWay = 0;
+            const int members = walkRing(e, sameWay);
+            if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
+                sound = false;
+            }
+        }
     }
 
     for (Body* operand : operands_) {
@@ -90,32 +116,8 @@ void BooleanEngine::assemble() {
     for (Body* operand : operands_) {
         moveGeometry(*operand);
     }
-    if ((result.faceList() != nullptr) != (result.vertexList() != nullptr)) {
+    if ((result.faceList() != nullptr) != (result.vertexList() != nullptr) || !sound) {
         throwInternal(1033);
-    }
-    checkAssembled();
-}
-
-void BooleanEngine::checkAssembled() const {
-    // Near-coincident operands can merge both ends of an edge into one vertex, or leave rings
-    // that no longer close a shell; such a result is refused rather than handed out.
-    for (const Face* f = result_->faceList(); f != nullptr; f = f->next()) {
-        const Edge* const head = f->edgeLoop();
-        const int n = checkedLoopLength(head);
-        if (n < 3) {
-            throwInternal(1033);
-        }
-        const Edge* e = head;
-        for (int i = 0; i < n; ++i, e = e->next()) {
-            if (e->next()->prev() != e || e->face() != f || e->vertex() == e->next()->vertex()) {
-                throwInternal(1033);
-            }
-            int sameWay = 0;
-            const int members = walkRing(e, sameWay);
-            if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
-                throwInternal(1033);
-            }
-        }
     }
 }
 
@@ -147,7 +149,7 @@ void BooleanEngine::assembleFace(Face* f) {
             if (f->surface() != nullptr) {
                 f->surface()->setFlagOn(kGeometryUsed);
             }
-            forEachInLoop(head, [&](Edge* e) { markUsed(e); });
+            // Its edges are marked used with every loop of the result.
             return;
         }
         if (head != nullptr) {

@@ -112,22 +112,28 @@ void BooleanEngine::processQueuedFace(Face* f) {
 }
 
 void BooleanEngine::propagate(Edge* e) {
-    // Walked by count, without a copy: nothing here changes the loop.
-    const int n = checkedLoopLength(e);
+    // Walked by count, without a copy: nothing here changes the loop. The walk that counts
+    // also gathers the loop's marks; whether they agree does not depend on the order, and a
+    // loop that does not close is refused first.
+    unsigned m = 0;
+    bool marksDisagree = false;
+    const int n = checkedWalkLength(
+        e, [](const Edge* g) { return g->next(); },
+        [&](const Edge*, const Edge* g) {
+            const unsigned c = g->flags() & kEdgeClassMarks;
+            if (c != 0) {
+                marksDisagree = marksDisagree || !isSingleMark(c) || (m != 0 && c != m);
+                m = c;
+            }
+            return true;
+        });
     if (n < 0) {
         throwInternal(1013);
     }
-    unsigned m = 0;
-    Edge* r = e;
-    for (int i = 0; i < n; ++i, r = r->next()) {
-        const unsigned c = r->flags() & kEdgeClassMarks;
-        if (c != 0) {
-            if (!isSingleMark(c) || (m != 0 && c != m)) {
-                throwInternal(1016);
-            }
-            m = c;
-        }
+    if (marksDisagree) {
+        throwInternal(1016);
     }
+    Edge* r = e;
     if (m == 0) {
         r = e;
         for (int i = 0; i < n; ++i, r = r->next()) {

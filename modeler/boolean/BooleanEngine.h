@@ -173,7 +173,6 @@ private:
     void keepLoop(Edge* start, Face* into);
     void moveVertices(Body& from);
     void moveGeometry(Body& from);
-    void checkAssembled() const;
 
     Body* operands_[2];
     Body* result_;
