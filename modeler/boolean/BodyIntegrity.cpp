@@ -14,6 +14,12 @@
 namespace Facetron {
 
 void checkLoopsAndRings(const Body& body) {
+    std::vector<Face*> facesWithBridges;
+    checkLoopsAndRings(body, facesWithBridges);
+}
+
+void checkLoopsAndRings(const Body& body, std::vector<Face*>& facesWithBridges) {
+    facesWithBridges.clear();
     // Pointers are only compared against these sets before they are followed, so a dangling
     // partner, vertex or curve is caught without being touched.
     size_t vertexCount = 0;
@@ -32,9 +38,10 @@ void checkLoopsAndRings(const Body& body) {
     PointerSet<Edge> edges(4 * vertices.size());
     std::vector<const Edge*> order;
     order.reserve(4 * vertices.size());
-    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+    for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const Edge* const head = f->edgeLoop();
         const int n = checkedLoopLength(head);
+        bool hasBridge = false;
         if (n < 0) {
             throw eBadInput;
         }
@@ -55,6 +62,7 @@ void checkLoopsAndRings(const Body& body) {
                 fault = eBadInput;
             } else {
                 order.push_back(e);
+                hasBridge = hasBridge || e->isBridge();
             }
         }
         if (!linksAgree) {
@@ -62,6 +70,9 @@ void checkLoopsAndRings(const Body& body) {
         }
         if (fault != eOk) {
             throw fault;
+        }
+        if (hasBridge) {
+            facesWithBridges.push_back(f);
         }
     }
     const std::size_t total = edges.size();

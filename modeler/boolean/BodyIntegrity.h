@@ -1,9 +1,12 @@
 #ifndef FACETRON_BOOLEAN_BODYINTEGRITY_H
 #define FACETRON_BOOLEAN_BODYINTEGRITY_H
 
+#include <vector>
+
 namespace Facetron {
 
 class Body;
+class Face;
 
 // Lets an operation that rewires loops and rings refuse a body it could not walk safely,
 // before it changes anything. Throws eVertexPointerIsNull for an edge without a start vertex,
@@ -11,6 +14,9 @@ class Body;
 // face is not the face holding it, an edge in two loops, a vertex or curve that is not in the
 // body's lists, or a partner ring that leaves the body's edges or does not close.
 void checkLoopsAndRings(const Body& body);
+// The same check; also lists, in the order of the face list, the faces whose loop holds a
+// bridge edge.
+void checkLoopsAndRings(const Body& body, std::vector<Face*>& facesWithBridges);
 
 }  // namespace Facetron
 

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "modeler/boolean/BodyIntegrity.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
@@ -146,14 +148,27 @@ bool mergeOneCollinearPair(Face* f) {
     });
 }
 
+// Whether some vertex of the body carries the tag.
+bool anyVertexTagged(const Vertex* list, Tag tag) {
+    for (const Vertex* v = list; v != nullptr; v = v->next()) {
+        if (v->tag() == tag) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Body::mergeCoplanarEntities() {
-    checkLoopsAndRings(*this);
+    // Only a face holding a bridge can swallow a neighbour, and only the swallowing face gains
+    // edges, so the faces without a bridge now never take part.
+    std::vector<Face*> facesWithBridges;
+    checkLoopsAndRings(*this, facesWithBridges);
     setFaceFlags(kOff, kMergedMark);
     setVertexFlags(kOff, kMergedMark);
 
-    for (Face* f = faceList_; f != nullptr; f = f->next()) {
+    for (Face* f : facesWithBridges) {
         if (f->isFlagOn(kMergedMark)) {
             continue;
         }
@@ -171,12 +186,18 @@ void Body::mergeCoplanarEntities() {
             return false;
         });
     }
-    for (Face* f = faceList_; f != nullptr; f = f->next()) {
-        while (removeOneSpike(f)) {
+    // A spike needs a tip used by one loop edge, a collinear pair a vertex used by two: without
+    // any such vertex the pass would change nothing.
+    if (anyVertexTagged(vertexList_, 1)) {
+        for (Face* f = faceList_; f != nullptr; f = f->next()) {
+            while (removeOneSpike(f)) {
+            }
         }
     }
-    for (Face* f = faceList_; f != nullptr; f = f->next()) {
-        while (mergeOneCollinearPair(f)) {
+    if (anyVertexTagged(vertexList_, 2)) {
+        for (Face* f = faceList_; f != nullptr; f = f->next()) {
+            while (mergeOneCollinearPair(f)) {
+            }
         }
     }
     deleteMarkedVertices(kMergedMark);
