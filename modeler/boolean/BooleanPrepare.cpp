@@ -18,30 +18,27 @@ namespace {
 
 // The engine walks loops and rings freely; a body whose loops do not close, whose edges name
 // another face or no vertex, or whose rings do not close is refused before the operation
-// starts. balanced stays true while every ring runs as often one way as the other. The same
-// walk clears the marks and tags of the loop's edges: should a later face be refused, the
-// operands are given up whole, so nothing of that is seen.
+// starts. balanced stays true while every ring runs as often one way as the other. One walk
+// checks the loop as it follows it and clears the marks and tags of its edges: should a face
+// be refused, the operands are given up whole, so nothing of that is seen.
 bool isSoundFace(const Face* f, bool& balanced) {
-    Edge* const head = f->edgeLoop();
-    const int n = checkedLoopLength(head);
-    if (n < 0) {
-        return false;
-    }
-    Edge* e = head;
-    for (int i = 0; i < n; ++i, e = e->next()) {
-        if (e->face() != f || e->vertex() == nullptr || e->next()->prev() != e) {
-            return false;
-        }
-        int sameWay = 0;
-        const int members = walkRing(e, sameWay);
-        if (members < 1) {
-            return false;
-        }
-        balanced = balanced && 2 * sameWay == members;
-        e->setFlagOff(kEdgeBooleanMarks);
-        e->setTag(0);
-    }
-    return true;
+    const int n = checkedWalkLength(
+        f->edgeLoop(), [](const Edge* e) { return e->next(); },
+        [&](const Edge* before, Edge* e) {
+            if (e->face() != f || e->vertex() == nullptr || e->prev() != before) {
+                return false;
+            }
+            int sameWay = 0;
+            const int members = walkRing(e, sameWay);
+            if (members < 1) {
+                return false;
+            }
+            balanced = balanced && 2 * sameWay == members;
+            e->setFlagOff(kEdgeBooleanMarks);
+            e->setTag(0);
+            return true;
+        });
+    return n >= 0;
 }
 
 template <class F>

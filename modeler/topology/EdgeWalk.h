@@ -8,17 +8,18 @@ namespace Facetron {
 // Number of steps along step(e) until the walk returns to start, or -1 when it runs into null
 // or into a cycle that does not pass start (Brent's cycle detection, so corrupt links cost no
 // more than twice the walk), or when accept(previous, e) refuses a step. 0 for a null start.
-template <class Step, class Accept>
-inline int checkedWalkLength(const Edge* start, Step step, Accept accept) {
+// E is Edge or const Edge, as the walker needs.
+template <class E, class Step, class Accept>
+inline int checkedWalkLength(E* start, Step step, Accept accept) {
     if (start == nullptr) {
         return 0;
     }
-    const Edge* mark = start;
+    E* mark = start;
     int power = 1;
     int sinceMark = 0;
     int n = 0;
-    const Edge* before = start;
-    for (const Edge* e = step(start);; before = e, e = step(e)) {
+    E* before = start;
+    for (E* e = step(start);; before = e, e = step(e)) {
         ++n;
         if (e == nullptr || (e == mark && e != start) || !accept(before, e)) {
             return -1;
