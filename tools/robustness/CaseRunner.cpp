@@ -23,6 +23,8 @@ constexpr int kSamplePoints = 8;
 constexpr double kSurfaceClearance = 1e-5;
 // Volume identities hold within this part of the operands' volumes.
 constexpr double kVolumeTolerance = 1e-9;
+// Further ray seeds tried when a result answers a containment query wrongly.
+constexpr unsigned kRetries = 4;
 
 struct Sample {
     Point3d point;
@@ -97,8 +99,8 @@ std::string format(const char* text, double a, double b) {
     return buffer;
 }
 
-void checkResult(int op, const Body& result, const std::vector<Sample>& samples, bool verbose,
-                 OperationOutcome& outcome) {
+void checkResult(int op, const Body& result, const std::vector<Sample>& samples, unsigned seed,
+                 bool verbose, OperationOutcome& outcome) {
     const std::string structure = checkStructure(result);
     if (!structure.empty()) {
         // A broken body is not walked any further.
@@ -112,16 +114,33 @@ void checkResult(int op, const Body& result, const std::vector<Sample>& samples,
     }
     outcome.volume = result.volume();
     outcome.measured = true;
-    for (const Sample& s : samples) {
-        const PointInBodyLocation where = result.contains(s.point);
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const Sample& s = samples[i];
         const bool expected = expectedInside(op, s);
-        if (isOnBoundary(where) || isInside(where) != expected) {
-            char text[240];
-            std::snprintf(text, sizeof text,
-                          "contains: (%.17g, %.17g, %.17g) in A %d, in B %d, result says %s",
-                          s.point.x, s.point.y, s.point.z, s.inA, s.inB, locationName(where));
-            outcome.failures.push_back(text);
+        // Containment fires rays in directions drawn from rand(): seeded per query, so that
+        // the answer does not depend on what ran before.
+        auto ask = [&](unsigned attempt) {
+            std::srand(seed + 7919u * static_cast<unsigned>(i) + 104729u * attempt);
+            return result.contains(s.point);
+        };
+        const PointInBodyLocation where = ask(0);
+        if (!isOnBoundary(where) && isInside(where) == expected) {
+            continue;
         }
+        // A wrong answer that other rays put right points at the classification, not at the
+        // result's shape.
+        int right = 0;
+        for (unsigned attempt = 1; attempt <= kRetries; ++attempt) {
+            const PointInBodyLocation again = ask(attempt);
+            right += !isOnBoundary(again) && isInside(again) == expected;
+        }
+        char text[260];
+        std::snprintf(text, sizeof text,
+                      "%s: (%.17g, %.17g, %.17g) in A %d, in B %d, result says %s (%d of %d other "
+                      "ray seeds answer right)",
+                      right > 0 ? "rays" : "contains", s.point.x, s.point.y, s.point.z, s.inA,
+                      s.inB, locationName(where), right, kRetries);
+        outcome.failures.push_back(text);
     }
 }
 
@@ -191,7 +210,7 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose) {
                 b.vertexList() != nullptr) {
                 o.failures.push_back("consumed: an operand was not left empty");
             }
-            checkResult(op, result, samples, verbose, o);
+            checkResult(op, result, samples, c.caseSeed, verbose, o);
             o.status = o.failures.empty() ? kPassed : kFailed;
             if (verbose) {
                 std::printf("  %-12s %s, volume %.17g, %d faces, %d vertices\n", operationName(op),

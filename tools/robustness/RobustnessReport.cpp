@@ -17,7 +17,7 @@ void printCounts(const char* label, const int* passed, const int* thrown, const 
                  int volumesPassed, int volumesFailed) {
     std::printf("  %-18s", label);
     for (int op = 0; op < kOperationCount; ++op) {
-        std::printf(" %6d %5d %4d ", passed[op], thrown[op], failed[op]);
+        std::printf(" %6d %6d %4d ", passed[op], thrown[op], failed[op]);
     }
     std::printf(" %6d %4d\n", volumesPassed, volumesFailed);
 }
@@ -96,11 +96,11 @@ void RobustnessReport::printFamily(int family, const FamilyCounts& counts) const
                 counts.cases, counts.overlapping, counts.samplePoints);
     std::printf("  %-18s", "pair");
     for (int op = 0; op < kOperationCount; ++op) {
-        std::printf(" %-19s", operationName(op));
+        std::printf(" %-20s", operationName(op));
     }
     std::printf(" %s\n  %-18s", "volumes", "");
     for (int op = 0; op < kOperationCount; ++op) {
-        std::printf(" %6s %5s %4s ", "ok", "thrown", "fail");
+        std::printf(" %6s %6s %4s ", "ok", "thrown", "fail");
     }
     std::printf(" %6s %4s\n", "ok", "fail");
     int passed[kOperationCount] = {}, thrown[kOperationCount] = {}, failed[kOperationCount] = {};
