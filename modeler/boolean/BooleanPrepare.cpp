@@ -21,13 +21,16 @@ namespace {
 // starts. balanced stays true while every ring runs as often one way as the other. One walk
 // checks the loop as it follows it and clears the marks and tags of its edges: should a face
 // be refused, the operands are given up whole, so nothing of that is seen.
-bool isSoundFace(const Face* f, bool& balanced) {
+// The walk also gathers the box of the loop's vertices, as Face::interval would.
+bool isSoundFace(const Face* f, bool& balanced, Interval3d& box) {
+    box = Interval3d::kNull;
     const int n = checkedWalkLength(
         f->edgeLoop(), [](const Edge* e) { return e->next(); },
         [&](const Edge* before, Edge* e) {
             if (e->face() != f || e->vertex() == nullptr || e->prev() != before) {
                 return false;
             }
+            box += e->vertex()->point();
             int sameWay = 0;
             const int members = walkRing(e, sameWay);
             if (members < 1) {
@@ -38,6 +41,7 @@ bool isSoundFace(const Face* f, bool& balanced) {
             e->setTag(0);
             return true;
         });
+    box.enlarge(10.0 * gEpsAbs);
     return n >= 0;
 }
 
@@ -72,13 +76,16 @@ void BooleanEngine::cull(Face* f, unsigned mark) {
 void BooleanEngine::prepare(Body& a, Body& b) {
     Body* const ops[2] = {&a, &b};
     bool balanced = true;
+    std::vector<Interval3d> boxes[2];
     for (int x = 0; x < 2; ++x) {
         faces_[x].clear();
         for (Face* f = ops[x]->faceList(); f != nullptr; f = f->next()) {
-            if (!isSoundFace(f, balanced)) {
+            Interval3d box(0);
+            if (!isSoundFace(f, balanced, box)) {
                 throw eBadInput;
             }
             faces_[x].push_back(f);
+            boxes[x].push_back(box);
         }
     }
     balancedOperands_ = balanced;
@@ -115,13 +122,21 @@ void BooleanEngine::prepare(Body& a, Body& b) {
         for (int x = 0; x < 2; ++x) {
             const unsigned far = farMark(x);
             keys.clear();
-            for (Face* f : faces_[x]) {
-                const Interval3d& box = f->interval();
+            for (size_t i = 0; i < faces_[x].size(); ++i) {
+                // A box the face already holds is the one it answers with; otherwise the one
+                // gathered above is the same as it would compute, and only the faces that take
+                // part in the sweep keep it.
+                Face* const f = faces_[x][i];
+                const Interval3d& box =
+                    f->intervalCache_ != nullptr ? *f->intervalCache_ : boxes[x][i];
                 if (!(box & commonBox_)) {
                     cull(f, far);
-                } else {
-                    keys.emplace_back(box.lower.x, f);
+                    continue;
                 }
+                if (f->intervalCache_ == nullptr) {
+                    f->intervalCache_ = new Interval3d(box);
+                }
+                keys.emplace_back(f->intervalCache_->lower.x, f);
             }
             // Equal keys may come in any order.
             std::sort(keys.begin(), keys.end(),

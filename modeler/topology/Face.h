@@ -148,6 +148,9 @@ public:
     void print(FILE* file) const;
 
 private:
+    // The Boolean engine gathers a face's box in the walk that checks its loop.
+    friend class BooleanEngine;
+
     Tag tag_;
     Edge* edgeLoop_;
     Surface* surface_;
