@@ -193,6 +193,59 @@ TEST(BooleanProperties, CoincidentFacetsOnOneAxis) {
     checkProperties(makeCases(kSameAxis, 40, 11u));
 }
 
+// Faces of 64 edges and more (caps, annular ends) are long loops, which a face pair walks by
+// stretches, skipping those wholly on one side of the other face's plane.
+TEST(BooleanProperties, LongLoops) {
+    for (Placement placement : {kGeneric, kSameAxis}) {
+        std::vector<PropertyCase> cases = makeCases(placement, 6, 5u);
+        for (PropertyCase& c : cases) {
+            if (c.a == kSphere || c.a == kTorus) {
+                c.a = kCylinder;
+            }
+            if (c.b == kSphere || c.b == kTorus) {
+                c.b = placement == kSameAxis ? c.a : kPipe;
+            }
+            c.n += 60;
+            c.name += " long";
+        }
+        checkProperties(cases);
+    }
+}
+
+// A plate drilled by several holes has faces holding many hole loops joined by bridges; a slab
+// through the holes cuts those faces, and a cylinder along them meets the holes' walls.
+TEST(BooleanProperties, DrilledPlate) {
+    Body plate = box(0, 0, 0, 40, 40, 4);
+    for (int i = 0; i < 4; ++i) {
+        Body drill = Body::cylinder(
+            Line3d(Point3d(10 + 20 * (i % 2), 10 + 20 * (i / 2), -1), Vector3d(0, 0, 6)), 3.0, 64);
+        plate -= drill;
+        ASSERT_EQ(checkResult(plate), "");
+    }
+    const double vp = loopVolume(plate);
+    const Body cutters[] = {
+        box(-1, 8, 2, 41, 12, 5),
+        Body::cylinder(Line3d(Point3d(-1, 10, 2), Vector3d(42, 0, 0)), 1.5, 24),
+    };
+    for (const Body& cutter : cutters) {
+        const double vc = loopVolume(cutter);
+        double volume[3];
+        for (int op = 0; op < 3; ++op) {
+            SCOPED_TRACE(op);
+            Body a = plate.copy();
+            Body b = cutter.copy();
+            Body r = a.boolOper(b, static_cast<BoolOperType>(op));
+            ASSERT_EQ(checkResult(r), "");
+            volume[op] = loopVolume(r);
+        }
+        const double tolerance = 1e-9 * (vp + vc);
+        EXPECT_NEAR(volume[0] + volume[2], vp + vc, tolerance);
+        EXPECT_NEAR(volume[1], vp - volume[2], tolerance);
+        EXPECT_GT(volume[2], tolerance);
+        EXPECT_LT(volume[2], vc);
+    }
+}
+
 }  // namespace
 }  // namespace booltest
 }  // namespace Facetron
