@@ -166,7 +166,12 @@ void Body::mergeCoplanarEntities() {
     std::vector<Face*> facesWithBridges;
     checkLoopsAndRings(*this, facesWithBridges);
     setFaceFlags(kOff, kMergedMark);
-    setVertexFlags(kOff, kMergedMark);
+    // Vertex tags count the loop edges starting at each vertex once the bridges are gone;
+    // merging across bridges neither reads nor sets them.
+    for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+        v->setFlagOff(kMergedMark);
+        v->setTag(0);
+    }
 
     for (Face* f : facesWithBridges) {
         if (f->isFlagOn(kMergedMark)) {
@@ -177,39 +182,55 @@ void Body::mergeCoplanarEntities() {
     }
     deleteMarkedFaces(kMergedMark);
 
-    for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
-        v->setTag(0);
-    }
+    // The walk that counts also finds the curves in use; should a spike or a collinear pair go
+    // later, the curves are looked at again.
+    auto markCurveUsed = [](const Edge* e) {
+        if (e->curve() != nullptr) {
+            e->curve()->setFlagOff(kUnusedCurveMark);
+        }
+    };
+    setCurveFlags(kOn, kUnusedCurveMark);
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {
-        findInLoop(f->edgeLoop(), [](Edge* e) {
+        findInLoop(f->edgeLoop(), [&markCurveUsed](Edge* e) {
             e->vertex()->setTag(e->vertex()->tag() + 1);
+            markCurveUsed(e);
             return false;
         });
     }
     // A spike needs a tip used by one loop edge, a collinear pair a vertex used by two: without
     // any such vertex the pass would change nothing.
-    if (anyVertexTagged(vertexList_, 1)) {
+    bool anyTip = false;
+    bool anyPair = false;
+    for (const Vertex* v = vertexList_; v != nullptr && !(anyTip && anyPair); v = v->next()) {
+        anyTip = anyTip || v->tag() == 1;
+        anyPair = anyPair || v->tag() == 2;
+    }
+    bool changed = false;
+    if (anyTip) {
         for (Face* f = faceList_; f != nullptr; f = f->next()) {
             while (removeOneSpike(f)) {
+                changed = true;
             }
         }
+        anyPair = anyVertexTagged(vertexList_, 2);
     }
-    if (anyVertexTagged(vertexList_, 2)) {
+    if (anyPair) {
         for (Face* f = faceList_; f != nullptr; f = f->next()) {
             while (mergeOneCollinearPair(f)) {
+                changed = true;
             }
         }
     }
     deleteMarkedVertices(kMergedMark);
 
-    setCurveFlags(kOn, kUnusedCurveMark);
-    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
-        findInLoop(f->edgeLoop(), [](Edge* e) {
-            if (e->curve() != nullptr) {
-                e->curve()->setFlagOff(kUnusedCurveMark);
-            }
-            return false;
-        });
+    if (changed) {
+        setCurveFlags(kOn, kUnusedCurveMark);
+        for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+            findInLoop(f->edgeLoop(), [&markCurveUsed](Edge* e) {
+                markCurveUsed(e);
+                return false;
+            });
+        }
     }
     deleteMarkedCurves(kUnusedCurveMark);
 
