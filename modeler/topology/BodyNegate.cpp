@@ -1,4 +1,5 @@
 #include <utility>
+#include <vector>
 
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
@@ -37,6 +38,10 @@ void Face::negate() {
     if (n < 0) {
         throw eBadInput;
     }
+    turn(n);
+}
+
+void Face::turn(int n) {
     if (planeCache_ != nullptr) {
         *planeCache_ = -*planeCache_;
     }
@@ -45,14 +50,19 @@ void Face::negate() {
 }
 
 Body& Body::negate() {
+    // Every loop is checked before any turns; the lengths found serve the turning.
+    std::vector<int> lengths;
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {
-        if (!isConsistentLoop(f->edgeLoop())) {
+        const int n = consistentLoopLength(f->edgeLoop());
+        if (n < 0) {
             throw eBadInput;
         }
+        lengths.push_back(n);
     }
     flipFlag(kBodyNegatedFlag);
+    size_t i = 0;
     for (Face* f = faceList_; f != nullptr; f = f->next()) {
-        f->negate();
+        f->turn(lengths[i++]);
     }
     // Cached triangles name their corners by edges, whose start vertices have just moved on.
     setTriangleCache(nullptr);

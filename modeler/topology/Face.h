@@ -150,6 +150,11 @@ public:
 private:
     // The Boolean engine gathers a face's box in the walk that checks its loop.
     friend class BooleanEngine;
+    // A body being negated has checked every loop already and turns each without a second
+    // check.
+    friend class Body;
+    // Turns the loop of n edges (checked to close) and the cached plane round.
+    void turn(int n);
 
     Tag tag_;
     Edge* edgeLoop_;
