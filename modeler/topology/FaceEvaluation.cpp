@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "modeler/geometry/Tolerances.h"
@@ -68,7 +69,11 @@ double Face::evaluatePlane() const {
     const double length = normal.length();
     double area = 0.0;
     Plane plane;
-    if (length > 1e-12) {
+    // Twice the area. A face whose area exceeds gEpsAbsSqrd, the least area a valid face may
+    // have, keeps its plane even below 1e-12: a corner poking through a face by a few hundred
+    // tolerances leaves such faces behind, and without a plane they would fall out of volumes,
+    // containment and validity. The limit is never raised above 1e-12.
+    if (length > std::min(1e-12, 2.0 * gEpsAbsSqrd)) {
         plane = Plane(normal / length, d / length);
         area = 0.5 * length;
     }
