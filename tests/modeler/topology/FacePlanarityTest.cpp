@@ -79,5 +79,43 @@ TEST(FacePlanarityTest, DegenerateLoopsAreNotPlanar) {
     EXPECT_FALSE(empty->isPlanar(1.0));
 }
 
+TEST(FacePlanarityTest, TinyFacesKeepAPlaneDownToTheLeastValidArea) {
+    // Regular n-gons placed away from the origin, so that the sums work on large coordinates;
+    // a plane is kept exactly when the area exceeds min(5e-13, gEpsAbsSqrd).
+    struct Case {
+        int n;
+        double area;
+        double epsAbs;
+        bool hasPlane;
+    };
+    const Case cases[] = {
+        {3, 1e-10, 1e-8, true},  {3, 1.6e-13, 1e-8, true}, {4, 1e-14, 1e-8, true},
+        {7, 1e-15, 1e-8, true},  {3, 5e-17, 1e-8, false},  {5, 1e-17, 1e-8, false},
+        {3, 1e-13, 1e-5, false}, {4, 1e-12, 1e-5, true},
+    };
+    const double savedEpsAbs = gEpsAbs;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.n << "-gon of area " << c.area << ", gEpsAbs " << c.epsAbs);
+        setEpsAbs(c.epsAbs);
+        const double r = std::sqrt(c.area / (0.5 * c.n * std::sin(kTwoPi / c.n)));
+        std::vector<Point3d> p = ngon(c.n, r);
+        for (Point3d& q : p) {
+            q = Point3d(q.x + 10, q.y - 20, q.z + 30);
+        }
+        Body b;
+        Face* f = new Face(p.data(), c.n, 0, false, &b, nullptr);
+        const double area = f->area();
+        EXPECT_EQ(f->plane().isValid(), c.hasPlane);
+        if (c.hasPlane) {
+            EXPECT_NEAR(area, c.area, 1e-3 * c.area);
+            EXPECT_NEAR(f->plane().normal.z, 1.0, 1e-6);
+        } else {
+            EXPECT_EQ(area, 0.0);
+        }
+    }
+    setEpsAbs(savedEpsAbs);
+}
+
 }  // namespace
 }  // namespace Facetron
