@@ -1,4 +1,5 @@
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanVolumeBounds.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/ErrorCode.h"
 
@@ -22,6 +23,13 @@ Body Body::boolOper(Body& other, BoolOperType type) {
         }
     }
     const bool complement = type == eDifference || type == eIntersection;
+    // The result's volume is bounded by the operands'. Near-coincident faces can mislead the
+    // classification into keeping or dropping whole shells; the bounds turn what would be a
+    // plainly wrong body (an empty union of two solids, say) into a refusal.
+    const bool boundVolume =
+        !isNegated() && !other.isNegated() && type >= eUnion && type <= eIntersection;
+    const double volumeA = boundVolume ? enclosedVolume(*this) : 0.0;
+    const double volumeB = boundVolume ? enclosedVolume(other) : 0.0;
     try {
         if (complement) {
             negate();
@@ -33,6 +41,9 @@ Body Body::boolOper(Body& other, BoolOperType type) {
         Body u = engine.unite(*this, other);
         if (complement) {
             u.negate();
+        }
+        if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, enclosedVolume(u))) {
+            throwInternal(1033);
         }
         modified();
         other.modified();

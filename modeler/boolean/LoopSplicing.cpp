@@ -1,12 +1,34 @@
+#include <vector>
+
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/PointerSet.h"
 #include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
 
 namespace Facetron {
 
 void BooleanEngine::spliceNewEdges(Face* f) {
+    // The face's old loop, where split halves already sit, is kept aside: should two new
+    // edges claim the same place at a vertex, the splice cuts a stretch of it off every loop,
+    // and only this list still leads to those edges.
+    std::vector<Edge*> oldLoop;
+    Edge* const head = f->edgeLoop();
+    const int n = checkedLoopLength(head);
+    if (n < 0) {
+        throwInternal(1013);
+    }
+    oldLoop.reserve(static_cast<std::size_t>(n));
+    Edge* g = head;
+    for (int i = 0; i < n; ++i, g = g->next()) {
+        oldLoop.push_back(g);
+    }
+    std::size_t newEdges = 0;
+    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+        ++newEdges;
+    }
+
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         e->next()->setPrev(e);
         e->prev()->setNext(e);
@@ -35,6 +57,17 @@ void BooleanEngine::spliceNewEdges(Face* f) {
     check(f->edgeLoop());
     for (const Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         check(e);
+    }
+    if (seen.size() != oldLoop.size() + newEdges) {
+        // Edges cut off every loop: nothing would free them after the failure, so they leave
+        // their rings and go now.
+        for (Edge* e : oldLoop) {
+            if (!seen.contains(e)) {
+                e->removePartner();
+                delete e;
+            }
+        }
+        throwInternal(1013);
     }
 }
 
