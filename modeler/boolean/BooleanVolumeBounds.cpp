@@ -15,20 +15,31 @@ double enclosedVolume(const Body& body) {
     double sixTimes = 0.0;
     for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
         // Broken input is the engine's to refuse with its own code, not this sum's to follow.
-        const int n = checkedWalkLength(
-            f->edgeLoop(), [](const Edge* e) { return e->next(); },
-            [](const Edge*, const Edge* e) { return e->vertex() != nullptr; });
-        if (n < 3) {
+        // The fan from the loop's first vertex is summed in the walk that checks the loop, in
+        // the order of the loop; a loop found broken on the way takes its terms back.
+        const Edge* const head = f->edgeLoop();
+        if (head == nullptr) {
             continue;
         }
-        const Edge* e = f->edgeLoop();
-        const Point3d& a = e->vertex()->point();
+        const double before = sixTimes;
+        const bool headHasVertex = head->vertex() != nullptr;
+        const Point3d a = headHasVertex ? head->vertex()->point() : Point3d();
         const Vector3d va(a.x, a.y, a.z);
-        e = e->next();
-        for (int i = 1; i < n - 1; ++i, e = e->next()) {
-            const Point3d& b = e->vertex()->point();
-            const Point3d& c = e->next()->vertex()->point();
-            sixTimes += va % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
+        const int n = checkedWalkLength(
+            head, [](const Edge* e) { return e->next(); },
+            [&](const Edge* previous, const Edge* e) {
+                if (e->vertex() == nullptr) {
+                    return false;
+                }
+                if (headHasVertex && previous != head && e != head) {
+                    const Point3d& b = previous->vertex()->point();
+                    const Point3d& c = e->vertex()->point();
+                    sixTimes += va % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
+                }
+                return true;
+            });
+        if (n < 3) {
+            sixTimes = before;
         }
     }
     return sixTimes / 6.0;
