@@ -246,4 +246,46 @@ std::string checkBody(const Body& body, int eulerCharacteristic) {
     return checkBody(body, options);
 }
 
+std::string checkBodyOfAnyShape(const Body& body) {
+    if (body.isNull()) {
+        return body.vertexList() == nullptr ? "" : "vertices without faces";
+    }
+    BodyCheckOptions options;
+    options.closed = false;
+    std::string problem = checkBody(body, options);
+    if (!problem.empty()) {
+        return problem;
+    }
+    // The open rules vouch for the loops and for rings that close, so the walks below end.
+    bool pairsOnly = true;
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        const Edge* e = f->edgeLoop();
+        do {
+            int members = 0, sameWay = 0;
+            const Edge* x = e;
+            do {
+                ++members;
+                sameWay += x->vertex() == e->vertex() ? 1 : 0;
+                x = x->partner();
+            } while (x != e);
+            if (2 * sameWay != members) {
+                const Point3d& p = e->vertex()->point();
+                std::ostringstream text;
+                text.precision(9);
+                text << "unbalanced partner ring of " << members << " edges (" << sameWay
+                     << " one way) at (" << p.x << ", " << p.y << ", " << p.z << ")";
+                return text.str();
+            }
+            pairsOnly = pairsOnly && members == 2;
+            e = e->next();
+        } while (e != f->edgeLoop());
+    }
+    if (!pairsOnly) {
+        return "";
+    }
+    options.closed = true;
+    options.eulerCharacteristic = body.vertexCount() - body.edgeCount() / 2 + body.faceCount();
+    return checkBody(body, options);
+}
+
 }  // namespace Facetron

@@ -27,6 +27,12 @@ struct BodyCheckOptions {
 std::string checkBody(const Body& body, const BodyCheckOptions& options);
 std::string checkBody(const Body& body, int eulerCharacteristic = 2);
 
+// For a body whose shape is not known in advance, such as a Boolean result: the open-body
+// rules, then partner rings with as many edges each way along their segment; when every ring
+// is a pair, also the closed-body rules with the body's own Euler characteristic (shells
+// touching at a vertex make any characteristic possible). Empty for a sound body.
+std::string checkBodyOfAnyShape(const Body& body);
+
 }  // namespace Facetron
 
 #endif

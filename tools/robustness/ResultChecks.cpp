@@ -73,29 +73,11 @@ private:
     std::vector<int> parent_;
 };
 
-// Every ring balanced; sets pairsOnly when every ring is a pair.
-std::string checkRings(const Body& body, bool& pairsOnly) {
-    std::string problem;
-    pairsOnly = true;
-    forEachEdge(body, [&](const Edge* e) {
-        int members = 0, sameWay = 0;
-        const Edge* x = e;
-        do {
-            ++members;
-            sameWay += x->vertex() == e->vertex();
-            x = x->partner();
-        } while (x != e && members < kWalkLimit);
-        if (2 * sameWay != members && problem.empty()) {
-            const Point3d& p = e->vertex()->point();
-            char text[160];
-            std::snprintf(text, sizeof text,
-                          "unbalanced partner ring of %d edges (%d one way) at (%.9g, %.9g, %.9g)",
-                          members, sameWay, p.x, p.y, p.z);
-            problem = text;
-        }
-        pairsOnly = pairsOnly && members == 2;
-    });
-    return problem;
+// Whether every partner ring is a pair, as in a closed manifold body.
+bool isClosedOfPairs(const Body& body) {
+    bool pairs = true;
+    forEachEdge(body, [&](const Edge* e) { pairs = pairs && e->partner()->partner() == e; });
+    return pairs;
 }
 
 // For a body of pairs only: each shell's Euler characteristic is even and at most 2, unless a
@@ -201,25 +183,11 @@ public:
 }  // namespace
 
 std::string checkStructure(const Body& result) {
-    if (result.isNull()) {
-        return result.vertexList() == nullptr ? "" : "vertices without faces";
-    }
-    BodyCheckOptions options;
-    options.closed = false;
-    std::string problem = checkBody(result, options);
-    if (!problem.empty()) {
+    const std::string problem = checkBodyOfAnyShape(result);
+    if (!problem.empty() || result.isNull() || !isClosedOfPairs(result)) {
         return problem;
     }
-    bool pairsOnly = false;
-    problem = checkRings(result, pairsOnly);
-    if (!problem.empty() || !pairsOnly) {
-        return problem;
-    }
-    options.closed = true;
-    options.eulerCharacteristic =
-        result.vertexCount() - result.edgeCount() / 2 + result.faceCount();
-    problem = checkBody(result, options);
-    return problem.empty() ? checkShells(result) : problem;
+    return checkShells(result);
 }
 
 bool isValidQuietly(const Body& result, bool report) {

@@ -17,8 +17,6 @@ namespace robustness {
 
 namespace {
 
-const char* const kPrimitiveNames[kPrimitiveCount] = {"box",  "sphere", "cylinder",
-                                                      "cone", "torus",  "pipe"};
 const char* const kFamilyNames[kFamilyCount] = {"generic", "grid", "coaxial", "degenerate"};
 
 using Random = std::mt19937;
@@ -39,26 +37,6 @@ Vector3d randomDirection(Random& rng) {
         if (v.length() > 1e-3) {
             return v.normalize();
         }
-    }
-}
-
-// The primitives at their reference size, about the origin, curved ones around the z axis.
-Body primitive(int kind, int n) {
-    const Line3d axis(Point3d(0, 0, -1), Vector3d(0, 0, 2));
-    switch (kind) {
-        case kBox:
-            return Body::box(Point3d(-1, -0.8, -0.6), Vector3d(2, 1.6, 1.2));
-        case kSphere:
-            return Body::sphere(Point3d(0, 0, 0), 1.0, n);
-        case kCylinder:
-            return Body::cylinder(axis, 0.8, n);
-        case kCone:
-            return Body::cone(axis, 1.0, 0.3, n);
-        case kTorus:
-            return Body::torus(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 1.0, 0.35, n,
-                               std::max(4, n / 2));
-        default:
-            return Body::pipe(axis, 1.0, 0.6, n);
     }
 }
 
@@ -94,8 +72,8 @@ void makeGeneric(Random& rng, RobustnessCase& c) {
     const Vector3d axis = randomDirection(rng);
     const double angle = uniform(rng, 0.0, kTwoPi);
     const Vector3d shift(uniform(rng, -1, 1), uniform(rng, -1, 1), uniform(rng, -1, 1));
-    c.a = primitive(c.kindA, nA);
-    c.b = primitive(c.kindB, nB);
+    c.a = referencePrimitive(c.kindA, nA);
+    c.b = referencePrimitive(c.kindB, nB);
     c.b.transform(motion(axis, angle, shift));
     c.description =
         format("%s n=%d, %s n=%d ", primitiveName(c.kindA), nA, primitiveName(c.kindB), nB) +
@@ -131,8 +109,8 @@ void makeGrid(Random& rng, RobustnessCase& c) {
     const int n = gridApproximation(rng);
     std::string placed;
     const Transf3d t = gridMotion(rng, placed);
-    c.a = primitive(c.kindA, n);
-    c.b = primitive(c.kindB, n);
+    c.a = referencePrimitive(c.kindA, n);
+    c.b = referencePrimitive(c.kindB, n);
     c.b.transform(t);
     c.description =
         format("%s, %s, n=%d, ", primitiveName(c.kindA), primitiveName(c.kindB), n) + placed;
@@ -167,8 +145,8 @@ void makeCoaxial(Random& rng, RobustnessCase& c) {
     if (pick(rng, 3) == 0) {
         // The same reference primitive, turned by whole facets and shifted along its axis.
         c.kindA = c.kindB = pick(rng, kPrimitiveCount);
-        c.a = primitive(c.kindA, n);
-        c.b = primitive(c.kindB, n);
+        c.a = referencePrimitive(c.kindA, n);
+        c.b = referencePrimitive(c.kindB, n);
         aText = bText = format("%s n=%d", primitiveName(c.kindA), n);
     } else {
         static const int kKinds[] = {kCylinder, kCone, kPipe};
@@ -202,8 +180,8 @@ void makeDegenerate(Random& rng, RobustnessCase& c) {
         // A copy of one primitive, nudged.
         c.kindA = c.kindB = pick(rng, kPrimitiveCount);
         const int n = 6 + pick(rng, 10);
-        c.a = primitive(c.kindA, n);
-        c.b = primitive(c.kindB, n);
+        c.a = referencePrimitive(c.kindA, n);
+        c.b = referencePrimitive(c.kindB, n);
         c.b.transform(nudge);
         c.description = format("%s n=%d copy, nudged %g: ", primitiveName(c.kindA), n, scale) +
                         describeMotion(axis, angle, shift);
@@ -216,10 +194,6 @@ void makeDegenerate(Random& rng, RobustnessCase& c) {
 }
 
 }  // namespace
-
-const char* primitiveName(int kind) {
-    return kind >= 0 && kind < kPrimitiveCount ? kPrimitiveNames[kind] : "?";
-}
 
 const char* familyName(int family) {
     return family >= 0 && family < kFamilyCount ? kFamilyNames[family] : "?";

@@ -5,11 +5,10 @@
 #include <string>
 
 #include "modeler/topology/Body.h"
+#include "tests/support/ReferencePrimitives.h"
 
 namespace Facetron {
 namespace robustness {
-
-enum Primitive { kBox, kSphere, kCylinder, kCone, kTorus, kPipe, kPrimitiveCount };
 
 // How the two operands of a case are placed.
 enum Family {
@@ -20,7 +19,6 @@ enum Family {
     kFamilyCount
 };
 
-const char* primitiveName(int kind);
 const char* familyName(int family);
 // The family of that name, or -1.
 int familyFromName(const std::string& name);

@@ -12,33 +12,11 @@
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/boolean/BooleanTestSupport.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/ReferencePrimitives.h"
 
 namespace Facetron {
 namespace booltest {
 namespace {
-
-enum Primitive { kBox, kSphere, kCylinder, kCone, kTorus, kPipe, kPrimitiveCount };
-
-const char* const kPrimitiveNames[] = {"box", "sphere", "cylinder", "cone", "torus", "pipe"};
-
-Body primitive(int kind, int n) {
-    const Line3d axis(Point3d(0, 0, -1), Vector3d(0, 0, 2));
-    switch (kind) {
-        case kBox:
-            return box(-1, -0.8, -0.6, 1, 0.8, 0.6);
-        case kSphere:
-            return Body::sphere(Point3d(0, 0, 0), 1.0, n);
-        case kCylinder:
-            return Body::cylinder(axis, 0.8, n);
-        case kCone:
-            return Body::cone(axis, 1.0, 0.3, n);
-        case kTorus:
-            return Body::torus(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 1)), 1.0, 0.35, n,
-                               std::max(4, n / 2));
-        default:
-            return Body::pipe(axis, 1.0, 0.6, n);
-    }
-}
 
 // How the second primitive is placed relative to the first.
 enum Placement {
@@ -84,51 +62,18 @@ std::vector<PropertyCase> makeCases(Placement placement, int count, unsigned see
         }
         c.motion =
             Transf3d::translation(shift) * Transf3d::rotation(Line3d(Point3d::kNull, axis), angle);
-        c.name = std::to_string(i) + " " + kPrimitiveNames[c.a] + "-" + kPrimitiveNames[c.b] +
+        c.name = std::to_string(i) + " " + primitiveName(c.a) + "-" + primitiveName(c.b) +
                  " n=" + std::to_string(c.n);
         cases.push_back(c);
     }
     return cases;
 }
 
-// A closed result has balanced partner rings (as many edges each way along every segment);
-// where rings hold more than two edges (bodies touching along an edge) the structure is
-// checked as an open body.
-std::string checkResult(const Body& r) {
-    if (r.isNull()) {
-        return r.vertexList() == nullptr ? "" : "vertices without faces";
-    }
-    bool pairsOnly = true;
-    for (const Face* f = r.faceList(); f != nullptr; f = f->next()) {
-        const Edge* e = f->edgeLoop();
-        do {
-            int members = 0, sameWay = 0;
-            const Edge* x = e;
-            do {
-                ++members;
-                sameWay += x->vertex() == e->vertex();
-                x = x->partner();
-            } while (x != e && members < 1000);
-            if (2 * sameWay != members) {
-                return "unbalanced partner ring";
-            }
-            pairsOnly = pairsOnly && members == 2;
-            e = e->next();
-        } while (e != f->edgeLoop());
-    }
-    BodyCheckOptions options;
-    options.closed = pairsOnly;
-    // Shells touching at a vertex make any characteristic possible; the checker's other
-    // rules still apply.
-    options.eulerCharacteristic = r.vertexCount() - r.edgeCount() / 2 + r.faceCount();
-    return checkBody(r, options);
-}
-
 void checkProperties(const std::vector<PropertyCase>& cases) {
     for (const PropertyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        Body a0 = primitive(c.a, c.n);
-        Body b0 = primitive(c.b, c.n);
+        Body a0 = referencePrimitive(c.a, c.n);
+        Body b0 = referencePrimitive(c.b, c.n);
         b0.transform(c.motion);
         const double va = loopVolume(a0);
         const double vb = loopVolume(b0);
@@ -138,7 +83,7 @@ void checkProperties(const std::vector<PropertyCase>& cases) {
             Body b = b0.copy();
             Body r = a.boolOper(b, static_cast<BoolOperType>(op));
             ASSERT_TRUE(isEmpty(a) && isEmpty(b));
-            ASSERT_EQ(checkResult(r), "") << "operation " << op;
+            ASSERT_EQ(checkBodyOfAnyShape(r), "") << "operation " << op;
             volume[op] = loopVolume(r);
         }
         const double tolerance = 1e-9 * (va + vb);
@@ -163,13 +108,13 @@ TEST(BooleanProperties, NearCoincidentCopiesGiveSoundBodiesOrCodes) {
             Transf3d::translation(Vector3d(u(rng), u(rng), u(rng)) * scale) *
             Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kZDir), u(rng) * scale);
         for (int op = 0; op < 3; ++op) {
-            SCOPED_TRACE(testing::Message() << i << " " << kPrimitiveNames[kind] << " op " << op);
-            Body a = primitive(kind, 8);
-            Body b = primitive(kind, 8);
+            SCOPED_TRACE(testing::Message() << i << " " << primitiveName(kind) << " op " << op);
+            Body a = referencePrimitive(kind, 8);
+            Body b = referencePrimitive(kind, 8);
             b.transform(motion);
             try {
                 Body r = a.boolOper(b, static_cast<BoolOperType>(op));
-                EXPECT_EQ(checkResult(r), "");
+                EXPECT_EQ(checkBodyOfAnyShape(r), "");
                 ++sound;
             } catch (ErrorCode code) {
                 EXPECT_GT(static_cast<int>(code), 1000);
@@ -220,7 +165,7 @@ TEST(BooleanProperties, DrilledPlate) {
         Body drill = Body::cylinder(
             Line3d(Point3d(10 + 20 * (i % 2), 10 + 20 * (i / 2), -1), Vector3d(0, 0, 6)), 3.0, 64);
         plate -= drill;
-        ASSERT_EQ(checkResult(plate), "");
+        ASSERT_EQ(checkBodyOfAnyShape(plate), "");
     }
     const double vp = loopVolume(plate);
     const Body cutters[] = {
@@ -235,7 +180,7 @@ TEST(BooleanProperties, DrilledPlate) {
             Body a = plate.copy();
             Body b = cutter.copy();
             Body r = a.boolOper(b, static_cast<BoolOperType>(op));
-            ASSERT_EQ(checkResult(r), "");
+            ASSERT_EQ(checkBodyOfAnyShape(r), "");
             volume[op] = loopVolume(r);
         }
         const double tolerance = 1e-9 * (vp + vc);
