@@ -26,10 +26,9 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     // The result's volume is bounded by the operands'. Near-coincident faces can mislead the
     // classification into keeping or dropping whole shells; the bounds turn what would be a
     // plainly wrong body (an empty union of two solids, say) into a refusal.
-    const bool boundVolume =
-        !isNegated() && !other.isNegated() && type >= eUnion && type <= eIntersection;
-    const double volumeA = boundVolume ? enclosedVolume(*this) : 0.0;
-    const double volumeB = boundVolume ? enclosedVolume(other) : 0.0;
+    // An empty operand is given back without the engine's walks, and needs no bounds.
+    const bool boundVolume = !isNegated() && !other.isNegated() && !isNull() && !other.isNull() &&
+                             type >= eUnion && type <= eIntersection;
     try {
         if (complement) {
             negate();
@@ -42,6 +41,11 @@ Body Body::boolOper(Body& other, BoolOperType type) {
         if (complement) {
             u.negate();
         }
+        // The engine summed its operands' volumes as it checked them, after the complements
+        // were taken.
+        const double volumeA = complement ? -engine.operandVolume(0) : engine.operandVolume(0);
+        const double volumeB =
+            type == eIntersection ? -engine.operandVolume(1) : engine.operandVolume(1);
         if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, enclosedVolume(u))) {
             throwInternal(1033);
         }

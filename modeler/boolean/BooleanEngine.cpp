@@ -85,6 +85,7 @@ void BooleanEngine::reset() {
     newEdgesAt_.clear();
     pointsUsed_ = 0;
     unlisted_[0] = unlisted_[1] = nullptr;
+    operandVolumes_[0] = operandVolumes_[1] = 0.0;
 }
 
 unsigned BooleanEngine::farMark(int x) const {

@@ -104,6 +104,9 @@ public:
     Face* sentinel() const { return sentinel_; }
     Face* activeList(int i) const { return active_[i]; }
     const Interval3d& commonBox() const { return commonBox_; }
+    // The signed volume enclosed by operand i as it entered the operation (negative for a
+    // negated one), summed by the walk that checks its loops.
+    double operandVolume(int i) const { return operandVolumes_[i]; }
     Face* queueHead() const { return queueHead_; }
     // Every face of operand i, in the order of its face list at the start.
     const std::vector<Face*>& faces(int i) const { return faces_[i]; }
@@ -190,6 +193,7 @@ private:
     // Every partner ring of both operands runs as often one way as the other (closed shells):
     // the result must then be so too.
     bool balancedOperands_;
+    double operandVolumes_[2] = {0.0, 0.0};
     // Some vertex was merged into another during the sweep (its tag forwards to it).
     bool verticesMerged_;
 

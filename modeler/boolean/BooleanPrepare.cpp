@@ -21,16 +21,27 @@ namespace {
 // starts. balanced stays true while every ring runs as often one way as the other. One walk
 // checks the loop as it follows it and clears the marks and tags of its edges: should a face
 // be refused, the operands are given up whole, so nothing of that is seen.
-// The walk also gathers the box of the loop's vertices, as Face::interval would.
-bool isSoundFace(const Face* f, bool& balanced, Interval3d& box) {
+// The walk also gathers the box of the loop's vertices, as Face::interval would, and adds six
+// times the volume the loop's fan of triangles encloses with the origin to sixVolume.
+bool isSoundFace(const Face* f, bool& balanced, Interval3d& box, double& sixVolume) {
     box = Interval3d::kNull;
+    Edge* const head = f->edgeLoop();
+    const Vertex* const apex = head != nullptr ? head->vertex() : nullptr;
+    double fan = 0.0;
     const int n = checkedWalkLength(
-        f->edgeLoop(), [](const Edge* e) { return e->next(); },
+        head, [](const Edge* e) { return e->next(); },
         [&](const Edge* before, Edge* e) {
             if (e->face() != f || e->vertex() == nullptr || e->prev() != before) {
                 return false;
             }
-            box += e->vertex()->point();
+            const Point3d& p = e->vertex()->point();
+            box += p;
+            if (apex != nullptr && before->vertex() != nullptr) {
+                const Point3d& a = apex->point();
+                const Point3d& q = before->vertex()->point();
+                fan +=
+                    Vector3d(a.x, a.y, a.z) % (Vector3d(q.x, q.y, q.z) * Vector3d(p.x, p.y, p.z));
+            }
             int sameWay = 0;
             const int members = walkRing(e, sameWay);
             if (members < 1) {
@@ -42,7 +53,11 @@ bool isSoundFace(const Face* f, bool& balanced, Interval3d& box) {
             return true;
         });
     box.enlarge(10.0 * gEpsAbs);
-    return n >= 0;
+    if (n < 0) {
+        return false;
+    }
+    sixVolume += fan;
+    return true;
 }
 
 template <class F>
@@ -79,14 +94,16 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     std::vector<Interval3d> boxes[2];
     for (int x = 0; x < 2; ++x) {
         faces_[x].clear();
+        double sixVolume = 0.0;
         for (Face* f = ops[x]->faceList(); f != nullptr; f = f->next()) {
             Interval3d box(0);
-            if (!isSoundFace(f, balanced, box)) {
+            if (!isSoundFace(f, balanced, box, sixVolume)) {
                 throw eBadInput;
             }
             faces_[x].push_back(f);
             boxes[x].push_back(box);
         }
+        operandVolumes_[x] = sixVolume / 6.0;
     }
     balancedOperands_ = balanced;
     verticesMerged_ = false;

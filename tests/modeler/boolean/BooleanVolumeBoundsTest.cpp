@@ -56,11 +56,11 @@ TEST(BooleanVolumeBoundsTest, ResultVolumesOutsideTheOperandsBoundsAreRefused) {
         {eIntersection, 2, 3, 2.1, false},
         {eIntersection, 2, 3, -0.1, false},
         // Types outside the three are not judged.
-        {static_cast<BoolOperType>(7), 2, 3, -100, true},
+        {static_cast<BoolOperType>(3), 2, 3, -100, true},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "type " << c.type << ": " << c.a << ", " << c.b << " -> " << c.result);
+        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << ": " << c.a
+                                        << ", " << c.b << " -> " << c.result);
         EXPECT_EQ(isPlausibleResultVolume(c.type, c.a, c.b, c.result), c.plausible);
     }
 }
