@@ -44,6 +44,11 @@ inline constexpr unsigned kVertexBooleanMarks = kVertexUsed | kVertexBelow | kVe
 // Surfaces and curves.
 inline constexpr unsigned kGeometryUsed = 0x80000000;  // used by a kept face or edge
 
+// Vertices, curves and edges: one of the body under the integrity check of loops and rings.
+// Set and cleared within that check alone, so clear everywhere else; no other mark uses the
+// bit on any kind of entity.
+inline constexpr unsigned kIntegrityMember = 0x08000000;
+
 }  // namespace Facetron
 
 #endif
