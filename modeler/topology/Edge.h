@@ -1,6 +1,7 @@
 #ifndef FACETRON_TOPOLOGY_EDGE_H
 #define FACETRON_TOPOLOGY_EDGE_H
 
+#include <cstddef>
 #include <cstdio>
 
 #include "modeler/geometry/Line3d.h"
@@ -9,6 +10,7 @@
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Entity.h"
+#include "modeler/topology/EntityPool.h"
 
 namespace Facetron {
 
@@ -34,6 +36,10 @@ public:
     // Copying would corrupt loops and rings.
     Edge(const Edge&) = delete;
     Edge& operator=(const Edge&) = delete;
+
+    // From the entity pool, so that a body's entities made together sit together in memory.
+    static void* operator new(std::size_t size) { return allocatePooledEntity(size); }
+    static void operator delete(void* p, std::size_t size) { freePooledEntity(p, size); }
 
     Tag tag() const { return tag_; }
     void setTag(Tag t) { tag_ = t; }

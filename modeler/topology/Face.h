@@ -1,6 +1,7 @@
 #ifndef FACETRON_TOPOLOGY_FACE_H
 #define FACETRON_TOPOLOGY_FACE_H
 
+#include <cstddef>
 #include <cstdio>
 
 #include "modeler/geometry/IntInterval3d.h"
@@ -8,6 +9,7 @@
 #include "modeler/geometry/Plane.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Entity.h"
+#include "modeler/topology/EntityPool.h"
 
 namespace Facetron {
 
@@ -50,6 +52,10 @@ public:
     // Copies every field; the caches are copied by value so that each face owns its own.
     Face& operator=(const Face& other);
     ~Face();
+
+    // From the entity pool, so that a body's entities made together sit together in memory.
+    static void* operator new(std::size_t size) { return allocatePooledEntity(size); }
+    static void operator delete(void* p, std::size_t size) { freePooledEntity(p, size); }
 
     Tag tag() const { return tag_; }
     void setTag(Tag t) { tag_ = t; }

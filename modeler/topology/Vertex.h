@@ -1,11 +1,13 @@
 #ifndef FACETRON_TOPOLOGY_VERTEX_H
 #define FACETRON_TOPOLOGY_VERTEX_H
 
+#include <cstddef>
 #include <cstdio>
 
 #include "modeler/geometry/IntPoint3d.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/topology/Entity.h"
+#include "modeler/topology/EntityPool.h"
 
 namespace Facetron {
 
@@ -24,6 +26,10 @@ public:
     Vertex(const Vertex&) = delete;
     Vertex& operator=(const Vertex&) = delete;
     ~Vertex();
+
+    // From the entity pool, so that a body's entities made together sit together in memory.
+    static void* operator new(std::size_t size) { return allocatePooledEntity(size); }
+    static void operator delete(void* p, std::size_t size) { freePooledEntity(p, size); }
 
     const Point3d& point() const { return point_; }
     void setPoint(const Point3d& p) { point_ = p; }

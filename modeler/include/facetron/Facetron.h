@@ -31,6 +31,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Entity.h"
+#include "modeler/topology/EntityPool.h"
 #include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/FlagMasks.h"

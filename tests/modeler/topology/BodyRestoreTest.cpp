@@ -16,6 +16,7 @@
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
+#include "modeler/topology/EntityPool.h"
 #include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/UnspecifiedCurve.h"
@@ -51,6 +52,15 @@ void countedFree(void* p) noexcept {
         --gLiveBlocks;
         std::free(p);
     }
+}
+
+// Edges, faces and vertices live in slots of the entity pool, whose blocks come from malloc and
+// are kept: each entity held in a slot counts as a block of its own, and its size as asked for.
+long liveBlocks() {
+    return gLiveBlocks + static_cast<long>(Facetron::pooledEntityCount());
+}
+unsigned long long allocatedBytes() {
+    return gAllocatedBytes + Facetron::pooledEntityBytes();
 }
 }  // namespace
 
@@ -103,15 +113,15 @@ struct Outcome {
 Outcome restoreOutcome(const Bytes& bytes) {
     ByteStream stream(bytes);
     Outcome o;
-    const long blocks = gLiveBlocks;
-    const unsigned long long allocated = gAllocatedBytes;
+    const long blocks = liveBlocks();
+    const unsigned long long allocated = allocatedBytes();
     try {
         const Body b = Body::restore(&stream);
     } catch (ErrorCode c) {
         o.code = c;
     }
-    o.leftBlocks = gLiveBlocks - blocks;
-    o.allocatedBytes = gAllocatedBytes - allocated;
+    o.leftBlocks = liveBlocks() - blocks;
+    o.allocatedBytes = allocatedBytes() - allocated;
     return o;
 }
 
@@ -347,7 +357,7 @@ TEST(BodyRestoreTest, CallbackErrorsArePassedOn) {
         ByteStream inner_;
     };
     Failing cb(cubeStream());
-    const long blocks = gLiveBlocks;
+    const long blocks = liveBlocks();
     ErrorCode code = eOk;
     try {
         Body::restore(&cb);
@@ -355,7 +365,7 @@ TEST(BodyRestoreTest, CallbackErrorsArePassedOn) {
         code = c;
     }
     EXPECT_EQ(code, eFileOpenError);
-    EXPECT_EQ(gLiveBlocks - blocks, 0);
+    EXPECT_EQ(liveBlocks() - blocks, 0);
 }
 
 // Counts near the limit are accepted, but nothing is allocated for records that never come.
