@@ -75,4 +75,33 @@ void BM_PlateWithHoles(benchmark::State& state) {
 }
 BENCHMARK(BM_PlateWithHoles)->Arg(64)->Unit(benchmark::kMillisecond);
 
+// The same plate, with the 100 disjoint cylinders first gathered into one body by combine
+// (no Boolean needed for bodies that do not meet) and taken away in a single difference, so
+// the plate is walked once instead of once per hole.
+void BM_PlateMinusGatheredHoles(benchmark::State& state) {
+    const int approx = static_cast<int>(state.range(0));
+    const Body plate0 = Body::box(Point3d(0, 0, 0), Vector3d(200, 200, 10));
+    Body drills0;
+    for (int i = 0; i < 10; ++i) {
+        for (int j = 0; j < 10; ++j) {
+            const Line3d axis(Point3d(10.0 + 20.0 * i, 10.0 + 20.0 * j, -1.0),
+                              Vector3d(0, 0, 12.0));
+            Body drill = Body::cylinder(axis, 5.0, approx);
+            drills0 = drills0.combine(drill);
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Body plate = plate0.copy();
+        Body drills = drills0.copy();
+        state.ResumeTiming();
+        Body drilled = plate - drills;
+        benchmark::DoNotOptimize(drilled.faceList());
+        state.PauseTiming();
+        drilled = Body();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PlateMinusGatheredHoles)->Arg(64)->Unit(benchmark::kMillisecond);
+
 }  // namespace
