@@ -4,6 +4,7 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/FacePairAxis.h"
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/geometry/Tolerances.h"
@@ -56,13 +57,7 @@ public:
             return;
         }
         const Vector3d d = pa.normal * pb.normal;
-        axis_ = 0;
-        if (std::fabs(d.y) > std::fabs(d[axis_])) {
-            axis_ = 1;
-        }
-        if (std::fabs(d.z) > std::fabs(d[axis_])) {
-            axis_ = 2;
-        }
+        axis_ = dominantAxis(d);
         dirPositive_ = d[axis_] > 0.0;
         engine_.pointsUsed_ = 0;
         min_[0] = kMaxReal;
@@ -115,7 +110,7 @@ private:
             };
             auto putExact = [&](Edge* e) {
                 const double d = other.dist(e->vertex()->point());
-                put(e, d, d > gEpsAbs ? 1 : (d < -gEpsAbs ? -1 : 0));
+                put(e, d, sideOfPlane(d));
             };
             if (runs[c] == nullptr) {
                 Edge* const head = face_[c]->edgeLoop();

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/FacePairAxis.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -70,13 +71,7 @@ BodyInterferenceType InterferencePairTest::run(Face* a, Face* b) {
         return eNoInterference;
     }
     const Vector3d d = pa.normal * pb.normal;
-    axis_ = 0;
-    if (std::fabs(d.y) > std::fabs(d[axis_])) {
-        axis_ = 1;
-    }
-    if (std::fabs(d.z) > std::fabs(d[axis_])) {
-        axis_ = 2;
-    }
+    axis_ = dominantAxis(d);
     dirPositive_ = d[axis_] > 0.0;
     used_ = 0;
     head_.next = &head_;
@@ -111,7 +106,7 @@ bool InterferencePairTest::computeDistances() {
         Edge* e = face_[c]->edgeLoop();
         for (int i = 1; i <= n; ++i, e = e->next()) {
             const double dist = other.dist(e->vertex()->point());
-            const int s = dist > gEpsAbs ? 1 : (dist < -gEpsAbs ? -1 : 0);
+            const int s = sideOfPlane(dist);
             distances_[b + i] = dist;
             signs_[b + i] = s;
             up = up || s >= 0;

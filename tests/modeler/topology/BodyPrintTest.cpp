@@ -15,30 +15,10 @@
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/Vertex.h"
+#include "tests/modeler/topology/PrintCapture.h"
 
 namespace Facetron {
 namespace {
-
-// What fn writes into a file.
-std::string printed(const std::function<void(FILE*)>& fn) {
-    FILE* f = std::tmpfile();
-    fn(f);
-    std::rewind(f);
-    std::string out;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
-        out.push_back(static_cast<char>(c));
-    }
-    std::fclose(f);
-    return out;
-}
-
-// Addresses print as lowercase hexadecimal of the full pointer width, zero-padded.
-std::string hex(const void* p) {
-    std::ostringstream s;
-    s << std::hex << std::setfill('0') << std::setw(2 * sizeof(void*))
-      << reinterpret_cast<std::uintptr_t>(p);
-    return s.str();
-}
 
 __attribute__((format(printf, 1, 2))) std::string format(const char* f, ...) {
     char buf[256];
@@ -70,7 +50,7 @@ std::string expectedReport(const Body& b, const std::string& massLines,
             e = e->next();
         } while (e != f->edgeLoop());
     }
-    std::string s = "\nBody " + hex(&b) + ":\n\n";
+    std::string s = "\nBody " + hexAddress(&b) + ":\n\n";
     s += format("Face    count = %3d\n", faces);
     s += format("Edge    count = %3d\n", edges);
     s += format("Vertex  count = %3d\n", n);
@@ -82,7 +62,7 @@ std::string expectedReport(const Body& b, const std::string& massLines,
     }
     s += "\n";
     for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
-        s += format("Face[%d]: ", faceNumber[f]) + hex(f) + "\n";
+        s += format("Face[%d]: ", faceNumber[f]) + hexAddress(f) + "\n";
         const Edge* e = f->edgeLoop();
         do {
             s += format("    Edge[%2d]: Vertex=%2d  Partner=%2d  Face=%2d\n", edgeNumber[e],
@@ -116,7 +96,7 @@ TEST(BodyPrintTest, CubeReportHasEveryLineInItsFormat) {
 TEST(BodyPrintTest, NegatedBodySaysSoAfterItsAddress) {
     Body cube = -Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
     const std::string text = printed([&cube](FILE* f) { cube.print(f); });
-    EXPECT_EQ(text.rfind("\nBody " + hex(&cube) + ":  Negative\n\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind("\nBody " + hexAddress(&cube) + ":  Negative\n\n", 0), 0u) << text;
     EXPECT_NE(text.find("Volume        =   -1.000\n"), std::string::npos);
 }
 
@@ -125,14 +105,14 @@ TEST(BodyPrintTest, NullBodyGoesToStandardOutputForANullFile) {
     testing::internal::CaptureStdout();
     b.print(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "\nBody " + hex(&b) + ":    <The body is null>\n\n");
+              "\nBody " + hexAddress(&b) + ":    <The body is null>\n\n");
 }
 
 TEST(BodyPrintTest, FacesWithoutVerticesHaveANullInterval) {
     Body b;
     Face* face = new Face(&b);
     const std::string text = printed([&b](FILE* f) { b.print(f); });
-    const std::string expected = "\nBody " + hex(&b) +
+    const std::string expected = "\nBody " + hexAddress(&b) +
                                  ":\n\n"
                                  "Face    count =   1\n"
                                  "Edge    count =   0\n"
@@ -147,7 +127,7 @@ TEST(BodyPrintTest, FacesWithoutVerticesHaveANullInterval) {
                                  "Products      =    0.000     0.000     0.000\n\n"
                                  "\n"
                                  "Face[1]: " +
-                                 hex(face) + "  not planar!\n\n";
+                                 hexAddress(face) + "  not planar!\n\n";
     EXPECT_EQ(text, expected);
 }
 
@@ -162,7 +142,7 @@ TEST(BodyPrintTest, SurfacesArePrintedAndNamedByTheirFaces) {
     int named = 0;
     for (const Face* f = cyl.faceList(); f != nullptr; f = f->next()) {
         const std::string line =
-            format("Face[%d]: ", static_cast<int>(f->tag())) + hex(f) + "  surface=1\n";
+            format("Face[%d]: ", static_cast<int>(f->tag())) + hexAddress(f) + "  surface=1\n";
         named += text.find(line) != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(named, 4);
@@ -197,7 +177,8 @@ TEST(BodyPrintTest, BrokenLoopsAreShownInPartAndTheReportEnds) {
     std::string text;
     EXPECT_NO_THROW(text = printed([&cube](FILE* f) { cube.print(f); }));
     c->setNext(d);
-    EXPECT_NE(text.find(format("Face[1]: ") + hex(face) + "  not planar!\n"), std::string::npos);
+    EXPECT_NE(text.find(format("Face[1]: ") + hexAddress(face) + "  not planar!\n"),
+              std::string::npos);
     EXPECT_NE(text.find("Products"), std::string::npos);
     const std::string faceText = printed([face](FILE* f) {
         Edge* cc = face->edgeLoop()->next()->next();

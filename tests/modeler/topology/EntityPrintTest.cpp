@@ -12,21 +12,10 @@
 #include "modeler/topology/UnspecifiedSurface.h"
 #include "modeler/topology/Vertex.h"
 #include "modeler/topology/VertexSurfaceData.h"
+#include "tests/modeler/topology/PrintCapture.h"
 
 namespace Facetron {
 namespace {
-
-std::string printed(const std::function<void(FILE*)>& fn) {
-    FILE* f = std::tmpfile();
-    fn(f);
-    std::rewind(f);
-    std::string out;
-    for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f)) {
-        out.push_back(static_cast<char>(c));
-    }
-    std::fclose(f);
-    return out;
-}
 
 std::string stdoutOf(const std::function<void()>& fn) {
     testing::internal::CaptureStdout();
@@ -37,13 +26,6 @@ std::string stdoutOf(const std::function<void()>& fn) {
 // The debugging printers show addresses as unsigned decimal numbers.
 std::string decimal(const void* p) {
     return std::to_string(reinterpret_cast<std::uintptr_t>(p));
-}
-
-std::string hexWidth(const void* p) {
-    char buf[64];
-    std::snprintf(buf, sizeof(buf), "%0*llx", static_cast<int>(2 * sizeof(void*)),
-                  static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(p)));
-    return buf;
 }
 
 class EntityPrintTest : public testing::Test {
@@ -96,11 +78,11 @@ TEST_F(EntityPrintTest, FaceLineThenItsEdges) {
         e = e->next();
     } while (e != face->edgeLoop());
     EXPECT_EQ(printed([face](FILE* f) { face->print(f); }),
-              "Face[6]: " + hexWidth(face) + "  surface=3\n" + edges);
+              "Face[6]: " + hexAddress(face) + "  surface=3\n" + edges);
     Face empty;
     empty.setTag(9);
     EXPECT_EQ(printed([&empty](FILE* f) { empty.print(f); }),
-              "Face[9]: " + hexWidth(&empty) + "  not planar!\n");
+              "Face[9]: " + hexAddress(&empty) + "  not planar!\n");
 }
 
 TEST_F(EntityPrintTest, DebuggingPrintersUseStandardOutput) {
