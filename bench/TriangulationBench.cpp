@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "modeler/boolean/OutputTriangleCallback.h"
-#include "modeler/boolean/TriangulationType.h"
+#include "modeler/tessellation/OutputTriangleCallback.h"
+#include "modeler/tessellation/TriangulationType.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"

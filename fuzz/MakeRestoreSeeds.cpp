@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "fuzz/MemoryStream.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/UnspecifiedSurface.h"

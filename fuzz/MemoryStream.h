@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/SaveRestoreCallback.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

@@ -14,8 +14,8 @@
 #include <cstdlib>
 
 #include "fuzz/MemoryStream.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 
 using namespace Facetron;
 

@@ -2,12 +2,12 @@
 #include <cmath>
 
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 

@@ -1,7 +1,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanVolumeBounds.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

@@ -47,9 +47,9 @@
 #include <vector>
 
 #include "modeler/boolean/IntersectionPoint.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Point3d.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

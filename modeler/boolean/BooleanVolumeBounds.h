@@ -1,7 +1,7 @@
 #ifndef FACETRON_BOOLEAN_BOOLEANVOLUMEBOUNDS_H
 #define FACETRON_BOOLEAN_BOOLEANVOLUMEBOUNDS_H
 
-#include "modeler/boolean/BoolOperType.h"
+#include "modeler/topology/BoolOperType.h"
 
 namespace Facetron {
 

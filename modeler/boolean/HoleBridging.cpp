@@ -4,7 +4,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/NewEdgeList.h"
-#include "modeler/boolean/SectorTest.h"
+#include "modeler/boolean/SectorContainment.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Color.h"

@@ -3,7 +3,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
-#include "modeler/boolean/SectorTest.h"
+#include "modeler/boolean/SectorContainment.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"

@@ -1,11 +1,11 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
-#include "modeler/boolean/RayBodyIntersection.h"
-#include "modeler/boolean/RayFaceTest.h"
+#include "modeler/boolean/RayFaceIntersection.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/RayBodyIntersection.h"
 
 namespace Facetron {
 

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/RecordIo.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

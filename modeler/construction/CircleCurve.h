@@ -1,7 +1,7 @@
 #ifndef FACETRON_CONSTRUCTION_CIRCLECURVE_H
 #define FACETRON_CONSTRUCTION_CIRCLECURVE_H
 
-#include "modeler/construction/Circle3d.h"
+#include "modeler/geometry/Circle3d.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Curve.h"

@@ -1,14 +1,14 @@
 #include <cmath>
 #include <vector>
 
-#include "modeler/construction/Circle3d.h"
 #include "modeler/construction/ConeSurface.h"
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/EdgePairing.h"
+#include "modeler/geometry/Circle3d.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 

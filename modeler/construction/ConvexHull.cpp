@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "modeler/construction/EdgePairing.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Point2d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 

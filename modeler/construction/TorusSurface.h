@@ -1,8 +1,8 @@
 #ifndef FACETRON_CONSTRUCTION_TORUSSURFACE_H
 #define FACETRON_CONSTRUCTION_TORUSSURFACE_H
 
-#include "modeler/construction/Circle3d.h"
 #include "modeler/construction/RevolutionSurface.h"
+#include "modeler/geometry/Circle3d.h"
 
 namespace Facetron {
 

@@ -1,6 +1,5 @@
 #include "modeler/geometry/Darray.h"
 
-
 #include <cstdlib>
 #include <cstring>
 #include <new>

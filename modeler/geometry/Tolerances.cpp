@@ -1,6 +1,6 @@
 #include "modeler/geometry/Tolerances.h"
 
-#include "modeler/topology/ErrorCode.h"
+#include "modeler/geometry/ErrorCode.h"
 
 namespace Facetron {
 

@@ -1,8 +1,8 @@
 #include "modeler/geometry/Transf3d.h"
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/RecordIo.h"
 #include "modeler/geometry/Tolerances.h"
-#include "modeler/topology/ErrorCode.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,16 +3,16 @@
 
 #include <cstdio>
 
-#include "modeler/boolean/BodyInterferenceType.h"
-#include "modeler/boolean/BoolOperType.h"
-#include "modeler/boolean/PointInBodyLocation.h"
-#include "modeler/boolean/RayBodyIntersection.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Transf3d.h"
+#include "modeler/topology/BodyInterferenceType.h"
+#include "modeler/topology/BoolOperType.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Entity.h"
 #include "modeler/topology/HiddenLinesDisplay.h"
 #include "modeler/topology/OnOff.h"
+#include "modeler/topology/PointInBodyLocation.h"
+#include "modeler/topology/RayBodyIntersection.h"
 
 namespace Facetron {
 
@@ -44,8 +44,7 @@ public:
     static Body box(const Point3d& corner, const Vector3d& size);
     // The tetrahedron of four points in either handedness, faces pointing outward. Throws
     // ePointsAreCoplanar.
-    static Body tetrahedron(const Point3d& a, const Point3d& b, const Point3d& c,
-                            const Point3d& d);
+    static Body tetrahedron(const Point3d& a, const Point3d& b, const Point3d& c, const Point3d& d);
 
     // Curved primitives approximated by approx facets around (at least 4). Their facets share
     // the exact surface record, the edges between facets are approximating, the faces carry
@@ -241,8 +240,7 @@ public:
     // eBadLine for a null direction, then eToleranceMustBePositive.
     RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity,
                                         double& distance) const;
-    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance,
-                                        Entity*& entity) const;
+    RayBodyIntersection rayIntersection(const Line3d& ray, double tolerance, Entity*& entity) const;
     // Whether the two bodies share interior points, only boundary points, or nothing; a body
     // always interferes with itself. Uses the Boolean engine's work area, so it must not run
     // during a Boolean, and frees what a failed Boolean left there. Changes only private face

@@ -1,10 +1,10 @@
 #include <utility>
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/TriangleCache.h"
 

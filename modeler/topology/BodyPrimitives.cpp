@@ -2,11 +2,11 @@
 #include <cmath>
 #include <utility>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/PlanarPredicates.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/MakeEdge.h"
 #include "modeler/topology/Vertex.h"

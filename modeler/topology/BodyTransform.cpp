@@ -1,12 +1,12 @@
 #include <cmath>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/UnspecifiedCurve.h"

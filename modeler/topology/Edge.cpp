@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 
 namespace Facetron {

@@ -1,8 +1,8 @@
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 

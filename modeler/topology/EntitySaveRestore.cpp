@@ -1,9 +1,9 @@
 #include <cstdint>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/RecordIo.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/Vertex.h"

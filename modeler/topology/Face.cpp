@@ -1,9 +1,9 @@
 #include "modeler/topology/Face.h"
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

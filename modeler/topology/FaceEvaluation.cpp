@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 

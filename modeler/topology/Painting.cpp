@@ -1,8 +1,8 @@
 #include "modeler/geometry/Darray.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 
 namespace Facetron {

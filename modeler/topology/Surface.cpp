@@ -1,8 +1,8 @@
 #include "modeler/topology/Surface.h"
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/RecordIo.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

@@ -1,6 +1,6 @@
 #include "modeler/topology/UnspecifiedSurface.h"
 
-#include "modeler/construction/Circle3d.h"
+#include "modeler/geometry/Circle3d.h"
 
 namespace Facetron {
 

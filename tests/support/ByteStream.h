@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/SaveRestoreCallback.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace Facetron {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <random>
 
-#include "modeler/boolean/PointInBodyLocation.h"
-#include "modeler/topology/ErrorCode.h"
+#include "modeler/geometry/ErrorCode.h"
+#include "modeler/topology/PointInBodyLocation.h"
 #include "tools/robustness/ResultChecks.h"
 
 namespace Facetron {

@@ -9,13 +9,13 @@
 
 #include <unistd.h>
 
-#include "modeler/boolean/OutputTriangleCallback.h"
-#include "modeler/boolean/TriangulationType.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Vector3d.h"
+#include "modeler/tessellation/OutputTriangleCallback.h"
+#include "modeler/tessellation/TriangulationType.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Surface.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "modeler/topology/ErrorCode.h"
+#include "modeler/geometry/ErrorCode.h"
 
 namespace Facetron {
 namespace robustness {

@@ -2,12 +2,12 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
-#include "tests/modeler/boolean/BooleanTestSupport.h"
+#include "tests/support/BooleanTestSupport.h"
 
 namespace Facetron {
 namespace {

@@ -4,14 +4,14 @@
 #include <random>
 #include <string>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
-#include "tests/modeler/boolean/BooleanTestSupport.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/BooleanTestSupport.h"
 #include "tests/support/ReferencePrimitives.h"
 
 namespace Facetron {

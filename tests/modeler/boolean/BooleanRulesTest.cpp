@@ -3,14 +3,14 @@
 #include <string>
 
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
-#include "tests/modeler/boolean/BooleanTestSupport.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/BooleanTestSupport.h"
 
 namespace Facetron {
 namespace booltest {

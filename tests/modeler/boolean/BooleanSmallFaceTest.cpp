@@ -3,7 +3,7 @@
 #include "modeler/geometry/Point3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
-#include "tests/modeler/boolean/BooleanTestSupport.h"
+#include "tests/support/BooleanTestSupport.h"
 
 namespace Facetron {
 namespace booltest {

@@ -6,11 +6,12 @@
 #include <string>
 
 #include "modeler/boolean/BooleanVolumeBounds.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
-#include "tests/modeler/boolean/BooleanTestSupport.h"
+#include "tests/support/BooleanTestSupport.h"
+#include "tests/support/TestData.h"
 
 namespace Facetron {
 namespace booltest {
@@ -70,9 +71,7 @@ TEST(BooleanVolumeBoundsTest, ResultVolumesOutsideTheOperandsBoundsAreRefused) {
 // internal code, leaving both operands empty and nothing leaked, or be a sound body of a volume
 // the operation can have.
 Body recordedOperand(const std::string& name) {
-    const std::filesystem::path path =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-        "boolean" / (name + ".fct");
+    const std::filesystem::path path = testDataPath("boolean/" + name + ".fct");
     std::FILE* f = std::fopen(path.string().c_str(), "rb");
     if (f == nullptr) {
         ADD_FAILURE() << "missing " << path;

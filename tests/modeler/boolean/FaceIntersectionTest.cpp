@@ -6,16 +6,16 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/NewEdgeList.h"
-#include "modeler/boolean/SectorTest.h"
+#include "modeler/boolean/SectorContainment.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
-#include "tests/modeler/boolean/BooleanTestSupport.h"
+#include "tests/support/BooleanTestSupport.h"
 
 namespace Facetron {
 namespace {

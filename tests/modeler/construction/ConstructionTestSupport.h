@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "modeler/construction/Circle3d.h"
+#include "modeler/geometry/Circle3d.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/SaveRestoreCallback.h"
-#include "modeler/topology/ErrorCode.h"
 
 namespace FacetronTest {
 

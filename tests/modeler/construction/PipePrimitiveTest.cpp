@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/Vertex.h"

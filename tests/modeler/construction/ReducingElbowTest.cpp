@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/Vertex.h"

@@ -1,6 +1,5 @@
 #include "modeler/geometry/Darray.h"
 
-
 #include <gtest/gtest.h>
 
 #include <cstring>

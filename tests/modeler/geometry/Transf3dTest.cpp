@@ -1,9 +1,9 @@
 #include "modeler/geometry/Transf3d.h"
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/SaveRestoreCallback.h"
-#include "modeler/topology/ErrorCode.h"
 
 #include <gtest/gtest.h>
 

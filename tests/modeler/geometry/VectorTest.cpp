@@ -1,6 +1,6 @@
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/Tolerances.h"
-#include "modeler/topology/ErrorCode.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/IntInterval3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/TriangleCache.h"
 #include "modeler/topology/Vertex.h"

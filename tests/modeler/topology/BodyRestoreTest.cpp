@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EntityPool.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/UnspecifiedSurface.h"
@@ -25,6 +25,7 @@
 #include "tests/modeler/topology/SavedStreamTestSupport.h"
 #include "tests/support/BodyChecker.h"
 #include "tests/support/ByteStream.h"
+#include "tests/support/TestData.h"
 
 // Counts what the program holds on the heap, so that a failed restore can be shown to leave
 // nothing behind also where no leak checker runs. Every form that pairs with the plain delete is
@@ -490,9 +491,7 @@ TEST(BodyRestoreTest, PartnersAreFoundRunningBackOrTheSameWay) {
 // Inputs that once broke the reader (found by the restore fuzzer) must now give a body or an
 // error, and leave nothing behind either way.
 TEST(BodyRestoreTest, RecordedInputsAreHandled) {
-    const std::filesystem::path dir =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" /
-        "restore";
+    const std::filesystem::path dir = testDataPath("restore");
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
     int inputs = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {

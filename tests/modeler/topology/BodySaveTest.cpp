@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/UnspecifiedCurve.h"

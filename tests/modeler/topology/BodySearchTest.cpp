@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "modeler/geometry/Darray.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/BodySearch.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/topology/EditingTestBodies.h"

@@ -6,12 +6,12 @@
 
 #include "modeler/construction/CircleCurve.h"
 #include "modeler/construction/ConeSurface.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/TriangleCache.h"

@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "modeler/construction/Circle3d.h"
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/construction/TorusSurface.h"
+#include "modeler/geometry/Circle3d.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/UnspecifiedSurface.h"
 #include "modeler/topology/Vertex.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/Vertex.h"

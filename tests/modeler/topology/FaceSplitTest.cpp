@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/topology/PolygonTestSupport.h"

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/FileSaveRestoreCallback.h"
 #include "tests/modeler/topology/SavedStreamTestSupport.h"
 #include "tests/support/BodyChecker.h"

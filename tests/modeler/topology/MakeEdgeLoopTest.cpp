@@ -3,13 +3,13 @@
 #include <cmath>
 #include <vector>
 
-#include "modeler/construction/Circle3d.h"
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/geometry/Circle3d.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/MakeEdgeLoop.h"
 #include "modeler/topology/Vertex.h"

@@ -3,10 +3,10 @@
 
 #include <vector>
 
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "modeler/construction/Circle3d.h"
+#include "modeler/geometry/Circle3d.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
-#include "modeler/topology/ErrorCode.h"
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/UnspecifiedSurface.h"
 

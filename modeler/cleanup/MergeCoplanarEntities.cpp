@@ -1,0 +1,240 @@
+#include <vector>
+
+#include "modeler/query/BodyIntegrity.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Curve.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+// Faces emptied by a merge and vertices no edge starts at any more, freed at the end.
+constexpr unsigned kMergedMark = 0x80000000;
+// Curves no edge refers to.
+constexpr unsigned kUnusedCurveMark = 0x1f;
+
+// Calls fn on the edges of the loop through head in order until it returns true, which it does
+// only after changing the loop. The body's loops were checked to close before any pass.
+template <class F>
+bool findInLoop(Edge* head, F fn) {
+    if (head == nullptr) {
+        return false;
+    }
+    Edge* e = head;
+    do {
+        if (fn(e)) {
+            return true;
+        }
+        e = e->next();
+    } while (e != head);
+    return false;
+}
+
+// Whether the closed loop through head has at least n edges.
+bool hasAtLeastEdges(const Edge* head, int n) {
+    if (head == nullptr) {
+        return n <= 0;
+    }
+    const Edge* e = head;
+    for (int i = 1; i < n; ++i) {
+        e = e->next();
+        if (e == head) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Looks for a bridge pair through which f can swallow a coplanar neighbour of the same kind,
+// and merges across the first one found. Returns whether it merged.
+bool mergeAcrossOneBridge(Face* f) {
+    return findInLoop(f->edgeLoop(), [f](Edge* e) {
+        if (!e->isBridge() || !e->isEulerEdge() || !e->isManifold()) {
+            return false;
+        }
+        Face* const g = e->partner()->face();
+        if (g == nullptr || g == f || g->surface() != f->surface() || g->color() != f->color() ||
+            f->plane().normal % g->plane().normal <= 0.0) {
+            return false;
+        }
+        f->deleteInterval();
+        f->deleteProjInterval();
+        // Two convex pieces need not make a convex whole.
+        f->setFlagOff(kFaceConvexFlag);
+        g->setFlagOn(kMergedMark);
+        e->mergeLoopsSharingEdge();
+        return true;
+    });
+}
+
+// Cuts off one spike of f: an edge out to a vertex used by nothing else and straight back.
+// Vertex tags hold the number of loop edges starting at each vertex.
+bool removeOneSpike(Face* f) {
+    // Without at least three other edges the face would fall apart; such a degenerate face is
+    // left to whoever made it.
+    if (!hasAtLeastEdges(f->edgeLoop(), 5)) {
+        return false;
+    }
+    return findInLoop(f->edgeLoop(), [f](Edge* e) {
+        Vertex* const tip = e->vertex();
+        Edge* const p = e->partner();
+        if (tip->tag() != 1 || !e->isManifold() || p->face() != f || p->next() != e) {
+            return false;
+        }
+        tip->setFlagOn(kMergedMark);
+        Edge* const before = p->prev();
+        Edge* const after = e->next();
+        before->setNext(after);
+        after->setPrev(before);
+        f->setEdgeLoop(after);
+        Vertex* const base = p->vertex();
+        base->setTag(base->tag() - 1);
+        tip->setTag(0);
+        delete e;
+        delete p;
+        // The box may have reached out to the tip.
+        f->deleteInterval();
+        f->deleteProjInterval();
+        return true;
+    });
+}
+
+// Whether the loop through e has more than three edges, so that it stays a face after losing
+// one.
+bool hasMoreThanThreeEdges(const Edge* e) {
+    return e->next()->next()->next() != e;
+}
+
+// Joins one pair of collinear edges of f at a vertex used by just the two loops along them.
+bool mergeOneCollinearPair(Face* f) {
+    return findInLoop(f->edgeLoop(), [f](Edge* e) {
+        Vertex* const v = e->vertex();
+        if (v->tag() != 2 || !e->isManifold()) {
+            return false;
+        }
+        Edge* const a = e->partner();
+        Edge* const b = e->prev();
+        Edge* const an = a->next();
+        if (b == a || an == e || !b->isManifold() || b->partner() != an) {
+            return false;
+        }
+        if (e->color() != b->color() || e->curve() != b->curve() || a->color() != an->color() ||
+            a->curve() != an->curve()) {
+            return false;
+        }
+        const Vector3d in = v->point() - b->vertex()->point();
+        const Vector3d out = e->next()->vertex()->point() - v->point();
+        if (!in.isParallel(out) || in % out <= 0.0) {
+            return false;
+        }
+        // Neither face may drop below three edges.
+        if (!hasMoreThanThreeEdges(e) || !hasMoreThanThreeEdges(a)) {
+            return false;
+        }
+        v->setFlagOn(kMergedMark);
+        v->setTag(0);
+        Face* const other = a->face();
+        e->merge();
+        f->deleteInterval();
+        f->deleteProjInterval();
+        if (other != nullptr) {
+            other->deleteInterval();
+            other->deleteProjInterval();
+        }
+        return true;
+    });
+}
+
+// Whether some vertex of the body carries the tag.
+bool anyVertexTagged(const Vertex* list, Tag tag) {
+    for (const Vertex* v = list; v != nullptr; v = v->next()) {
+        if (v->tag() == tag) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+void Body::mergeCoplanarEntities() {
+    // Only a face holding a bridge can swallow a neighbour, and only the swallowing face gains
+    // edges, so the faces without a bridge now never take part.
+    std::vector<Face*> facesWithBridges;
+    checkLoopsAndRings(*this, facesWithBridges);
+    setFaceFlags(kOff, kMergedMark);
+    // Vertex tags count the loop edges starting at each vertex once the bridges are gone;
+    // merging across bridges neither reads nor sets them.
+    for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+        v->setFlagOff(kMergedMark);
+        v->setTag(0);
+    }
+
+    for (Face* f : facesWithBridges) {
+        if (f->isFlagOn(kMergedMark)) {
+            continue;
+        }
+        while (mergeAcrossOneBridge(f)) {
+        }
+    }
+    deleteMarkedFaces(kMergedMark);
+
+    // The walk that counts also finds the curves in use; should a spike or a collinear pair go
+    // later, the curves are looked at again.
+    auto markCurveUsed = [](const Edge* e) {
+        if (e->curve() != nullptr) {
+            e->curve()->setFlagOff(kUnusedCurveMark);
+        }
+    };
+    setCurveFlags(kOn, kUnusedCurveMark);
+    for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+        findInLoop(f->edgeLoop(), [&markCurveUsed](Edge* e) {
+            e->vertex()->setTag(e->vertex()->tag() + 1);
+            markCurveUsed(e);
+            return false;
+        });
+    }
+    // A spike needs a tip used by one loop edge, a collinear pair a vertex used by two: without
+    // any such vertex the pass would change nothing.
+    bool anyTip = false;
+    bool anyPair = false;
+    for (const Vertex* v = vertexList_; v != nullptr && !(anyTip && anyPair); v = v->next()) {
+        anyTip = anyTip || v->tag() == 1;
+        anyPair = anyPair || v->tag() == 2;
+    }
+    bool changed = false;
+    if (anyTip) {
+        for (Face* f = faceList_; f != nullptr; f = f->next()) {
+            while (removeOneSpike(f)) {
+                changed = true;
+            }
+        }
+        anyPair = anyVertexTagged(vertexList_, 2);
+    }
+    if (anyPair) {
+        for (Face* f = faceList_; f != nullptr; f = f->next()) {
+            while (mergeOneCollinearPair(f)) {
+                changed = true;
+            }
+        }
+    }
+    deleteMarkedVertices(kMergedMark);
+
+    if (changed) {
+        setCurveFlags(kOn, kUnusedCurveMark);
+        for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+            findInLoop(f->edgeLoop(), [&markCurveUsed](Edge* e) {
+                markCurveUsed(e);
+                return false;
+            });
+        }
+    }
+    deleteMarkedCurves(kUnusedCurveMark);
+
+    modified();
+}
+
+}  // namespace Facetron

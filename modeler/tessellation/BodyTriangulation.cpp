@@ -1,0 +1,239 @@
+#include <memory>
+#include <vector>
+
+#include "modeler/geometry/ErrorCode.h"
+#include "modeler/tessellation/Callback.h"
+#include "modeler/tessellation/OutputTriangleCallback.h"
+#include "modeler/tessellation/TriangleStripCache.h"
+#include "modeler/tessellation/TriangulationType.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+void numberVertices(const Body& body) {
+    Tag n = 0;
+    for (Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
+        v->setTag(n++);
+    }
+}
+
+// Rewinds the cache's cursor also when the caller's callback throws.
+class RewindOnExit {
+public:
+    explicit RewindOnExit(TriangleStripCache& cache) : cache_(cache) { cache_.rewind(); }
+    ~RewindOnExit() { cache_.rewind(); }
+    RewindOnExit(const RewindOnExit&) = delete;
+    RewindOnExit& operator=(const RewindOnExit&) = delete;
+
+private:
+    TriangleStripCache& cache_;
+};
+
+}  // namespace
+
+void Body::triangulate(OutputTriangleCallback* cb, TriangulationType type, bool cache) const {
+    if (!cache) {
+        if (type == eTriStrips || type == eTriStripsPerSurface) {
+            throw eTriStripsMayBeGeneratedOnlyWhenCachingTriangles;
+        }
+        if (cb == nullptr) {
+            throw eCallbackObjectPointerIsNull;
+        }
+        numberVertices(*this);
+        const TriangulationType faceType =
+            type == eTrianglesAndQuads ? eTrianglesAndQuads : eTriangles;
+        for (const Face* f = faceList_; f != nullptr; f = f->next()) {
+            f->triangulate(cb, faceType);
+        }
+        return;
+    }
+    if (type != eTriangles && type != eTrianglesAndQuads && type != eTriStrips &&
+        type != eTriStripsPerSurface) {
+        throw eBadInput;
+    }
+    if (cb == nullptr) {
+        throw eCallbackObjectPointerIsNull;
+    }
+    numberVertices(*this);
+    auto* stored = dynamic_cast<TriangleStripCache*>(triangleCache_);
+    if (stored == nullptr || !stored->serves(type)) {
+        // A cache that cannot serve the request is dropped before the new one is built, so
+        // that a face that throws leaves the body without any.
+        setTriangleCache(nullptr);
+        std::unique_ptr<TriangleStripCache> fresh(new TriangleStripCache());
+        fresh->build(*this, type);
+        stored = fresh.get();
+        setTriangleCache(fresh.release());
+    }
+    RewindOnExit rewind(*stored);
+    switch (type) {
+        case eTriangles: {
+            Edge* t[3];
+            while (stored->readTriangle(t)) {
+                cb->outputTriangle(t, 3);
+            }
+            break;
+        }
+        case eTrianglesAndQuads: {
+            Edge* p[4];
+            for (int n = stored->readPolygon(p); n > 0; n = stored->readPolygon(p)) {
+                cb->outputTriangle(p, n);
+            }
+            break;
+        }
+        case eTriStrips:
+        case eTriStripsPerSurface: {
+            Edge* const* strip;
+            int count;
+            bool flag;
+            while (stored->readStrip(strip, count, flag)) {
+                cb->outputTriStrip(strip, count, flag);
+            }
+            break;
+        }
+    }
+}
+
+void Body::triangulateFace(Face* face) {
+    if (face == nullptr) {
+        throw eFacePointerIsNull;
+    }
+    const int n = checkedLoopLength(face->edgeLoop());
+    if (n < 0) {
+        throw eBadInput;
+    }
+    // A triangle stays; fewer than three edges give no triangle to put in the face's place.
+    if (n < 4) {
+        return;
+    }
+    std::vector<Edge*> loop(static_cast<std::size_t>(n));
+    Edge* e = face->edgeLoop();
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        loop[i] = e;
+        e->setTag(0);
+        e->vertex()->setLink(nullptr);
+    }
+    Callback collect(n - 2);
+    Darray& edges = collect.edges();
+    try {
+        face->triangulate(&collect, eTriangles);
+    } catch (...) {
+        for (int i = 0; i < edges.length(); ++i) {
+            Edge* const made = static_cast<Edge*>(edges[i]);
+            if (made->face() == nullptr) {
+                made->vertex()->setLink(nullptr);
+                delete made;
+            }
+        }
+        throw;
+    }
+    const int count = edges.length() / 3;
+    if (count == 0) {
+        return;
+    }
+    // The diagonals are the edges without a face. Every edge of the loop is the side of
+    // exactly one triangle; should a degenerate loop give one twice, the second copy becomes
+    // a diagonal, and one given never is freed, so that no edge ends up in two loops or none.
+    std::vector<char> isDiagonal(static_cast<std::size_t>(3 * count));
+    for (int i = 0; i < 3 * count; ++i) {
+        Edge* const s = static_cast<Edge*>(edges[i]);
+        isDiagonal[i] = s->face() == nullptr;
+        if (isDiagonal[i]) {
+            continue;
+        }
+        if (s->tag() == 0) {
+            s->setTag(1);
+            continue;
+        }
+        Edge* const copy = new Edge();
+        Vertex* const corner = s->vertex();
+        copy->setVertex(corner);
+        copy->setTagPointer(corner->link());
+        corner->setLink(copy);
+        edges[i] = copy;
+        isDiagonal[i] = 1;
+    }
+    for (Edge* const old : loop) {
+        if (old->tag() == 0) {
+            old->removePartner();
+            delete old;
+        } else {
+            old->setTag(0);
+        }
+    }
+    face->setEdgeLoop(nullptr);
+    face->modified();
+    for (int t = 0; t < count; ++t) {
+        Face* f = face;
+        if (t > 0) {
+            f = new Face(this);
+            f->setSurface(face->surface());
+            f->setColor(face->color());
+            f->setAttrib(face->attrib());
+        }
+        Edge* const side[3] = {static_cast<Edge*>(edges[3 * t]),
+                               static_cast<Edge*>(edges[3 * t + 1]),
+                               static_cast<Edge*>(edges[3 * t + 2])};
+        for (int k = 0; k < 3; ++k) {
+            side[k]->setNext(side[(k + 1) % 3]);
+            side[k]->setPrev(side[(k + 2) % 3]);
+            side[k]->setFace(f);
+        }
+        f->setEdgeLoop(side[0]);
+    }
+    for (int i = 0; i < 3 * count; ++i) {
+        Edge* const s = static_cast<Edge*>(edges[i]);
+        if (isDiagonal[i]) {
+            s->setColor(face->color(), false);
+            s->setFlagOn(kEdgeApproxFlag);
+        } else if (s->isBridge()) {
+            // The two sides of a bridge now separate triangles like any other diagonal.
+            Edge* m = s;
+            do {
+                m->setFlagOff(kEdgeBridgeFlag);
+                m->setFlagOn(kEdgeApproxFlag);
+                m = m->partner();
+            } while (m != s && m != nullptr);
+        }
+    }
+    for (int i = 0; i < 3 * count; ++i) {
+        Edge* const d = static_cast<Edge*>(edges[i]);
+        if (!isDiagonal[i] || d->partner() != d) {
+            continue;
+        }
+        const Vertex* const from = d->vertex();
+        for (Edge* x = d->next()->vertex()->link(); x != nullptr;
+             x = static_cast<Edge*>(x->tagPointer())) {
+            if (x != d && x->partner() == x && x->next()->vertex() == from) {
+                d->addPartner(x);
+                break;
+            }
+        }
+    }
+    // The lists through the links and tags have served.
+    for (int i = 0; i < 3 * count; ++i) {
+        Edge* const s = static_cast<Edge*>(edges[i]);
+        s->vertex()->setLink(nullptr);
+        if (isDiagonal[i]) {
+            s->setTag(0);
+        }
+    }
+    modified();
+}
+
+void Body::triangulateAllFaces() {
+    // New triangles go to the front of the list, before the face being split.
+    for (Face* f = faceList_; f != nullptr;) {
+        Face* const next = f->next();
+        triangulateFace(f);
+        f = next;
+    }
+}
+
+}  // namespace Facetron
