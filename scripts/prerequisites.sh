@@ -11,6 +11,12 @@ need_command ninja ninja-build
 need_command g++ g++
 need_package libgtest-dev
 need_package libbenchmark-dev
+# OpenCASCADE, the solid kernel under platform/kernel. The visualization package is needed too:
+# the modeling headers include NCollection_AliasedArray.hxx, which only it ships.
+for occt in libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-algorithms-dev \
+    libocct-visualization-dev; do
+    need_package "$occt"
+done
 for extra in "$@"; do need_package "$extra"; done
 
 if ((${#missing[@]})); then

@@ -1,0 +1,341 @@
+#include "platform/kernel/HiddenLine.h"
+
+#include <BRep_Tool.hxx>
+#include <HLRAlgo_EdgeIterator.hxx>
+#include <HLRAlgo_Projector.hxx>
+#include <HLRBRep_Algo.hxx>
+#include <HLRBRep_Data.hxx>
+#include <HLRBRep_EdgeData.hxx>
+#include <HLRBRep_FaceIterator.hxx>
+#include <HLRBRep_ShapeBounds.hxx>
+#include <HLRTopoBRep_OutLiner.hxx>
+#include <gp_Ax2.hxx>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "platform/kernel/KernelShape.h"
+
+AHL_EDGE::AHL_EDGE() : ENTITY(EntityKind::hidden_line_entry) {}
+AHL_EDGE::~AHL_EDGE() {
+    if (generated_)
+        delete edge_;
+}
+
+struct AHL::Impl {
+    void (*progress)(int) = nullptr;
+    int progress_step = 1;
+    void (*abort_hook)(int*) = nullptr;
+    int occlusion = 1;
+    double smooth_angle = 0;
+    position eye{0, 0, 1}, target{0, 0, 0};
+    int perspective = 0;
+    std::vector<BODY*> bodies;
+    AhlMethod method = AhlMethod::exact;
+    bool computed = false;
+    Handle(HLRBRep_Algo) algo;
+    int last_progress = -1;
+
+    void report(int percent) {
+        if (progress == nullptr)
+            return;
+        if (last_progress < 0 || percent >= last_progress + progress_step || percent == 100) {
+            if (percent != last_progress)
+                progress(percent);
+            last_progress = percent;
+        }
+    }
+    bool aborted() const {
+        if (abort_hook == nullptr)
+            return false;
+        int stop = 0;
+        abort_hook(&stop);
+        return stop != 0;
+    }
+    outcome compute_exact();
+    outcome collect_exact(ENTITY_LIST& results);
+};
+
+AHL::AHL() : impl_(std::make_unique<Impl>()) {}
+AHL::~AHL() = default;
+
+void AHL::set_progress_address(void (*progress)(int), int step) {
+    impl_->progress = progress;
+    impl_->progress_step = std::max(1, step);
+}
+void AHL::set_abort_address(void (*hook)(int*)) {
+    impl_->abort_hook = hook;
+}
+void AHL::set_occlusion(int occlusion) {
+    impl_->occlusion = occlusion;
+}
+void AHL::set_smooth_angle(double angle) {
+    impl_->smooth_angle = std::isfinite(angle) && angle > 0 ? angle : 0;
+}
+void AHL::set_method(AhlMethod method) {
+    impl_->method = method;
+}
+
+outcome AHL::set_view(const position& eye, const position& target, int perspective) {
+    const vector d = eye - target;
+    if (!std::isfinite(d.len()) || d.len() < resabs) {
+        return outcome(eKernelDegenerate, "eye and target coincide");
+    }
+    impl_->eye = eye;
+    impl_->target = target;
+    impl_->perspective = perspective;
+    impl_->computed = false;
+    return outcome();
+}
+
+outcome AHL::set_bodies(int count, BODY* const bodies[], void* reserved1, void* reserved2) {
+    if (reserved1 != nullptr || reserved2 != nullptr) {
+        return outcome(eKernelBadArgument, "reserved arguments must be null");
+    }
+    if (count < 0 || (count > 0 && bodies == nullptr)) {
+        return outcome(eKernelNullArgument, "no bodies");
+    }
+    std::set<BODY*> distinct;
+    for (int i = 0; i < count; ++i) {
+        if (bodies[i] == nullptr)
+            return outcome(eKernelNullArgument, "null body");
+        // The same shape twice would corrupt the computation's edge numbering.
+        if (!distinct.insert(bodies[i]).second) {
+            return outcome(eKernelBadArgument, "body given twice");
+        }
+    }
+    impl_->bodies.assign(bodies, bodies + count);
+    impl_->computed = false;
+    impl_->algo.Nullify();
+    return outcome();
+}
+
+outcome AHL::compute_hidden_line() {
+    impl_->computed = false;
+    impl_->algo.Nullify();
+    impl_->last_progress = -1;
+    if (impl_->method != AhlMethod::exact) {
+        return outcome(eKernelBadArgument, "only the exact method is available");
+    }
+    outcome result = guarded("hidden lines", [&] { return impl_->compute_exact(); });
+    if (!result.ok())
+        impl_->algo.Nullify();
+    impl_->computed = result.ok();
+    return result;
+}
+
+outcome AHL::Impl::compute_exact() {
+    algo = new HLRBRep_Algo();
+    for (BODY* body : bodies) {
+        algo->Add(body->shape().shape, 0);
+    }
+    const gp_Dir z(to_gp(eye - target));
+    const gp_Ax2 frame(to_gp(target), z);
+    const HLRAlgo_Projector projector = perspective != 0
+                                            ? HLRAlgo_Projector(frame, (eye - target).len())
+                                            : HLRAlgo_Projector(frame);
+    algo->Projector(projector);
+    report(0);
+    if (aborted())
+        return outcome(eKernelAborted, "aborted");
+    algo->Update();
+    const int n = algo->NbShapes();
+    if (occlusion == 0) {
+        algo->ShowAll();
+        report(100);
+        return outcome();
+    }
+    // Each body hides its own edges, then every other body's; the pieces are the modeler's
+    // own total hiding, taken one at a time so that the caller can follow and stop it.
+    const double total = double(n) * n + 1;
+    double done = 1;
+    auto step = [&]() {
+        ++done;
+        report(static_cast<int>(100 * done / total));
+        return aborted();
+    };
+    for (int i = 1; i <= n; ++i) {
+        algo->Hide(i);
+        if (step())
+            return outcome(eKernelAborted, "aborted");
+    }
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (i == j)
+                continue;
+            algo->Hide(i, j);
+            if (step())
+                return outcome(eKernelAborted, "aborted");
+        }
+    }
+    algo->Select();
+    report(100);
+    return outcome();
+}
+
+outcome AHL::get_hidden_line_results(ENTITY_LIST& results) {
+    if (!impl_->computed || impl_->algo.IsNull()) {
+        return outcome(eKernelBadArgument, "no computed hidden lines");
+    }
+    return guarded("hidden-line results", [&] { return impl_->collect_exact(results); });
+}
+
+namespace {
+
+void add_segments(HLRBRep_EdgeData& ed, int hidden_code, std::vector<ahl_segment>& out) {
+    HLRAlgo_EdgeIterator it;
+    double start = 0, end = 0;
+    Standard_ShortReal tol_start = 0, tol_end = 0;
+    for (it.InitVisible(ed.Status()); it.MoreVisible(); it.NextVisible()) {
+        it.Visible(start, tol_start, end, tol_end);
+        if (end > start)
+            out.push_back({interval(start, end), AHL_VISIBLE});
+    }
+    for (it.InitHidden(ed.Status()); it.MoreHidden(); it.NextHidden()) {
+        it.Hidden(start, tol_start, end, tol_end);
+        if (end > start)
+            out.push_back({interval(start, end), hidden_code});
+    }
+}
+
+// Orders segments along the curve and joins neighbours with the same code.
+void tidy(std::vector<ahl_segment>& segments) {
+    std::sort(segments.begin(), segments.end(), [](const ahl_segment& a, const ahl_segment& b) {
+        return a.range.start_pt() < b.range.start_pt();
+    });
+    std::vector<ahl_segment> joined;
+    for (const ahl_segment& s : segments) {
+        if (!joined.empty() && joined.back().visibility == s.visibility &&
+            s.range.start_pt() <= joined.back().range.end_pt() + 1e-9) {
+            joined.back().range =
+                interval(joined.back().range.start_pt(),
+                         std::max(joined.back().range.end_pt(), s.range.end_pt()));
+        } else {
+            joined.push_back(s);
+        }
+    }
+    segments.swap(joined);
+}
+
+}  // namespace
+
+outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
+    Handle(HLRBRep_Data) ds = algo->DataStructure();
+    if (ds.IsNull())
+        return outcome();
+    std::vector<std::unique_ptr<AHL_EDGE>> entries;
+    const int n = algo->NbShapes();
+    TopTools_IndexedMapOfShape& edge_map = ds->EdgeMap();
+    TopTools_IndexedMapOfShape& face_map = ds->FaceMap();
+    for (int s = 1; s <= n && s <= static_cast<int>(bodies.size()); ++s) {
+        BODY* body = bodies[s - 1];
+        HLRBRep_ShapeBounds& bounds = algo->ShapeBounds(s);
+        int v1, v2, e1, e2, f1, f2;
+        bounds.Bounds(v1, v2, e1, e2, f1, f2);
+        HLRTopoBRep_Data& topo = bounds.Shape()->DataStructure();
+        std::unordered_map<const void*, EDGE*> edges;
+        std::unordered_map<const void*, FACE*> faces;
+        for (EDGE* e : body->edges())
+            edges.emplace(e->shape().shape.TShape().get(), e);
+        for (FACE* f : body->faces())
+            faces.emplace(f->shape().shape.TShape().get(), f);
+        auto original = [&](const TopoDS_Shape& drawn) {
+            const TopoDS_Shape old = topo.NewSOldS(drawn);
+            return old.IsNull() ? drawn : old;
+        };
+        auto face_of = [&](const TopoDS_Shape& drawn) -> FACE* {
+            const auto it = faces.find(original(drawn).TShape().get());
+            return it == faces.end() ? nullptr : it->second;
+        };
+
+        // Model edges may come in pieces; their segments are gathered per model edge.
+        std::map<EDGE*, std::vector<ahl_segment>> model;
+        std::vector<EDGE*> model_order;
+        auto draw = [&](int ie, FACE* face, bool internal) {
+            HLRBRep_EdgeData& ed = ds->EDataArray().ChangeValue(ie);
+            ed.Used(true);
+            const TopoDS_Edge& drawn = TopoDS::Edge(edge_map(ie));
+            if (BRep_Tool::Degenerated(drawn))
+                return;
+            const TopoDS_Shape old = original(drawn);
+            const auto found =
+                old.ShapeType() == TopAbs_EDGE ? edges.find(old.TShape().get()) : edges.end();
+            if (!internal && found != edges.end()) {
+                EDGE* edge = found->second;
+                if (edge->is_degenerate())
+                    return;
+                if (!model.count(edge))
+                    model_order.push_back(edge);
+                add_segments(ed, AHL_HIDDEN_EDGE, model[edge]);
+                return;
+            }
+            // A generated line: its own edge carries its curve.
+            double first = 0, last = 0;
+            if (BRep_Tool::Curve(drawn, first, last).IsNull())
+                return;
+            auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
+            entry->body_ = body;
+            entry->generated_ = true;
+            entry->edge_ = KernelIndexer::make_free_edge(drawn);
+            KernelIndexer::set_held_by_result(*entry->edge_);
+            entry->face_ = old.ShapeType() == TopAbs_FACE ? face_of(old) : face;
+            add_segments(ed, AHL_HIDDEN_OUTLINE, entry->segments_);
+            tidy(entry->segments_);
+            if (entry->edge_->is_degenerate() || entry->segments_.empty())
+                return;
+            entries.push_back(std::move(entry));
+        };
+
+        for (int ie = e1; ie <= e2; ++ie) {
+            HLRBRep_EdgeData& ed = ds->EDataArray().ChangeValue(ie);
+            ed.Used(!(ed.Selected() && !ed.Vertical()));
+        }
+        for (int iface = f1; iface <= f2; ++iface) {
+            FACE* face = face_of(face_map(iface));
+            HLRBRep_FaceIterator itf;
+            for (itf.InitEdge(ds->FDataArray().ChangeValue(iface)); itf.MoreEdge();
+                 itf.NextEdge()) {
+                const int ie = itf.Edge();
+                HLRBRep_EdgeData& ed = ds->EDataArray().ChangeValue(ie);
+                if (ed.Used() || itf.IsoLine())
+                    continue;
+                if (itf.Internal()) {
+                    draw(ie, face, true);
+                } else if (ed.RgNLine() && !itf.OutLine()) {
+                    continue;  // a seam inside one surface: not a drawn line
+                } else if (ed.Rg1Line() && !itf.OutLine() && smooth_angle > 0) {
+                    continue;  // tangent-continuous between two faces
+                } else {
+                    draw(ie, face, false);
+                }
+            }
+        }
+        // Edges in no face: wires.
+        for (int ie = e1; ie <= e2; ++ie) {
+            HLRBRep_EdgeData& ed = ds->EDataArray().ChangeValue(ie);
+            if (!ed.Used())
+                draw(ie, nullptr, false);
+        }
+        for (EDGE* edge : model_order) {
+            auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
+            entry->body_ = body;
+            entry->edge_ = edge;
+            entry->face_ = nullptr;
+            for (COEDGE* c : edge->coedges()) {
+                if (c->loop() != nullptr) {
+                    entry->face_ = c->loop()->face();
+                    break;
+                }
+            }
+            entry->segments_ = std::move(model[edge]);
+            tidy(entry->segments_);
+            if (!entry->segments_.empty())
+                entries.push_back(std::move(entry));
+        }
+    }
+    for (auto& entry : entries)
+        results.add(entry.release());
+    return outcome();
+}
