@@ -23,7 +23,8 @@ outcome api_mk_ed_line(const position& a, const position& b, EDGE*& edge);
 // major_axis) for t from start to end (end > start; 2 pi apart or more gives the full ellipse).
 // major_axis must be perpendicular to normal. A ratio above 1 is accepted; the edge's curve is
 // then reported with the longer axis as major axis and ratio 1 / radius_ratio, its parameters
-// shifted by -pi/2 (the same points, the same direction).
+// shifted by -pi/2 (the same points, the same direction). Parameters of a closed curve are
+// reported modulo 2 pi, from the curve's own start.
 outcome api_mk_ed_ellipse(const position& centre, const unit_vector& normal,
                           const vector& major_axis, double radius_ratio, double start_param,
                           double end_param, EDGE*& edge);

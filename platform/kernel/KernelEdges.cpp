@@ -11,6 +11,9 @@
 #include <TopoDS_Edge.hxx>
 #include <TopoDS_Wire.hxx>
 
+#include <TopoDS_Iterator.hxx>
+
+#include <functional>
 #include <set>
 
 #include "platform/kernel/KernelShape.h"
@@ -130,31 +133,70 @@ outcome api_make_ewire(int num_edges, EDGE* const edges[], BODY*& wire) {
     EntityPool adopted;
     std::vector<TopoDS_Shape> wires;
     outcome result = guarded("wire from edges", [&] {
-        // Edges that meet end to end share one wire; the wire builder may give an edge new
-        // vertices, and the EDGE object then stands for that rebuilt edge.
-        std::vector<std::pair<TopoDS_Edge, EDGE*>> added;
-        BRepBuilderAPI_MakeWire make;
-        auto close_wire = [&] {
-            if (added.empty())
-                return;
-            wires.push_back(make.Wire());
-            added.clear();
-            make = BRepBuilderAPI_MakeWire();
+        // Edges that meet end to end (within their vertices' tolerance) share one wire.
+        std::vector<int> group(num_edges);
+        for (int i = 0; i < num_edges; ++i)
+            group[i] = i;
+        std::function<int(int)> root = [&](int i) {
+            return group[i] == i ? i : group[i] = root(group[i]);
+        };
+        auto ends = [&](int i) {
+            return std::make_pair(edges[i]->start_pos(), edges[i]->end_pos());
         };
         for (int i = 0; i < num_edges; ++i) {
-            const TopoDS_Edge& e = TopoDS::Edge(edges[i]->shape().shape);
-            make.Add(e);
-            if (!make.IsDone()) {
-                close_wire();
-                make.Add(e);
-                if (!make.IsDone())
-                    return outcome(eKernelOperationFailed, "edge not usable");
+            for (int j = i + 1; j < num_edges; ++j) {
+                const auto a = ends(i), b = ends(j);
+                if (a.first == b.first || a.first == b.second || a.second == b.first ||
+                    a.second == b.second) {
+                    group[root(j)] = root(i);
+                }
             }
-            // The EDGE object stands for the edge as the wire holds it.
-            added.emplace_back(make.Edge(), edges[i]);
-            adopted[edge_key(make.Edge())].reset(edges[i]);
         }
-        close_wire();
+        std::vector<int> roots;
+        for (int i = 0; i < num_edges; ++i) {
+            if (root(i) == i)
+                roots.push_back(i);
+        }
+        for (int r : roots) {
+            TopTools_ListOfShape members;
+            for (int i = 0; i < num_edges; ++i) {
+                if (root(i) == r)
+                    members.Append(edges[i]->shape().shape);
+            }
+            BRepBuilderAPI_MakeWire make;
+            make.Add(members);
+            if (!make.IsDone())
+                return outcome(eKernelOperationFailed, "edges do not form a wire");
+            wires.push_back(make.Wire());
+        }
+        // The wire builder may give an edge new vertices; the EDGE object then stands for the
+        // rebuilt edge, which keeps the curve.
+        for (const TopoDS_Shape& w : wires) {
+            for (TopoDS_Iterator it(w); it.More(); it.Next()) {
+                const TopoDS_Edge& e = TopoDS::Edge(it.Value());
+                double f = 0, l = 0;
+                const Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);
+                for (int i = 0; i < num_edges; ++i) {
+                    const TopoDS_Edge& given = TopoDS::Edge(edges[i]->shape().shape);
+                    double gf = 0, gl = 0;
+                    const bool same = given.TShape() == e.TShape() ||
+                                      (!c.IsNull() && BRep_Tool::Curve(given, gf, gl) == c &&
+                                       std::abs(gf - f) < 1e-12 && std::abs(gl - l) < 1e-12);
+                    if (same && !adopted.count(edge_key(e))) {
+                        bool taken = false;
+                        for (const auto& entry : adopted)
+                            taken |= entry.second.get() == edges[i];
+                        if (!taken) {
+                            adopted[edge_key(e)].reset(edges[i]);
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        if (static_cast<int>(adopted.size()) != num_edges) {
+            return outcome(eKernelOperationFailed, "edges lost in the wire");
+        }
         return outcome();
     });
     if (!result.ok()) {

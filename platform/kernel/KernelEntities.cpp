@@ -122,6 +122,22 @@ void ENTITY_LIST::remove(const ENTITY* entity) {
 
 // --- Indexer
 
+EntityKey shape_key(const TopoDS_Shape& shape, EntityKind kind, const void* parent, int index) {
+    EntityKey key;
+    key.shape = shape.TShape().get();
+    key.parent = parent;
+    key.index = index;
+    key.kind = kind;
+    if (!shape.Location().IsIdentity()) {
+        const gp_Trsf t = shape.Location().Transformation();
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 4; ++c)
+                key.placement[(r - 1) * 4 + c - 1] = t.Value(r, c);
+        }
+    }
+    return key;
+}
+
 void flatten_compound(const TopoDS_Shape& shape, std::vector<TopoDS_Shape>& out) {
     if (shape.IsNull())
         return;
@@ -233,7 +249,7 @@ namespace {
 // One rebuild of a body's entities.
 class Rebuild {
 public:
-    Rebuild(EntityPool pool, std::map<const void*, EntityKey> renamed)
+    Rebuild(EntityPool pool, std::map<EntityKey, EntityKey> renamed)
         : pool_(std::move(pool)), renamed_(std::move(renamed)) {}
 
     // The entity for key: already made in this rebuild, kept from before, or new.
@@ -248,8 +264,8 @@ public:
             *fresh = true;
         auto old = pool_.find(key);
         if (old == pool_.end()) {
-            auto r = renamed_.find(key.shape);
-            if (r != renamed_.end() && r->second.kind == key.kind)
+            auto r = renamed_.find(key);
+            if (r != renamed_.end())
                 old = pool_.find(r->second);
         }
         std::unique_ptr<ENTITY> entity;
@@ -268,7 +284,7 @@ public:
     EntityPool pool_;
 
 private:
-    std::map<const void*, EntityKey> renamed_;
+    std::map<EntityKey, EntityKey> renamed_;
 };
 
 }  // namespace
@@ -290,29 +306,29 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
     }
 
     // Faces and edges the operation replaced pass their identity to their first image.
-    std::map<const void*, EntityKey> renamed;
+    std::map<EntityKey, EntityKey> renamed;
     if (history) {
         TopTools_IndexedMapOfShape new_faces, new_edges;
         TopExp::MapShapes(shape, TopAbs_FACE, new_faces);
         TopExp::MapShapes(shape, TopAbs_EDGE, new_edges);
-        std::set<const void*> present;
-        for (int i = 1; i <= new_faces.Extent(); ++i)
-            present.insert(new_faces(i).TShape().get());
+        std::set<EntityKey> present;
+        for (int i = 1; i <= new_faces.Extent(); ++i) {
+            present.insert(shape_key(new_faces(i), EntityKind::face));
+        }
         for (int i = 1; i <= new_edges.Extent(); ++i)
-            present.insert(new_edges(i).TShape().get());
+            present.insert(edge_key(new_edges(i)));
         for (const auto& entry : pool) {
             const EntityKind kind = entry.first.kind;
             if ((kind != EntityKind::edge && kind != EntityKind::face) ||
-                present.count(entry.first.shape)) {
+                present.count(entry.first)) {
                 continue;
             }
             const TopoDS_Shape& old = kind == EntityKind::edge
                                           ? static_cast<EDGE*>(entry.second.get())->shape_->shape
                                           : static_cast<FACE*>(entry.second.get())->shape_->shape;
             for (const TopoDS_Shape& image : history(old)) {
-                const void* key = image.TShape().get();
-                const EntityKey own{key, nullptr, 0, kind};
-                if (present.count(key) && !pool.count(own) && !renamed.count(key)) {
+                const EntityKey key = shape_key(image, kind);
+                if (present.count(key) && !pool.count(key) && !renamed.count(key)) {
                     renamed.emplace(key, entry.first);
                     break;
                 }
@@ -334,9 +350,8 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
         std::vector<COEDGE*> coedges;
         int index = 0;
         auto add = [&](const TopoDS_Shape& e) {
-            COEDGE* c = rebuild.take<COEDGE>(
-                {e.TShape().get(), wire.TShape().get(), index++, EntityKind::coedge},
-                &IndexerAccess::make<COEDGE>);
+            const EntityKey key = shape_key(wire, EntityKind::coedge, e.TShape().get(), index++);
+            COEDGE* c = rebuild.take<COEDGE>(key, &IndexerAccess::make<COEDGE>);
             c->edge_ = edge_for(TopoDS::Edge(e));
             c->loop_ = loop;
             c->wire_ = owner;
@@ -356,8 +371,7 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
         return coedges;
     };
     auto face_for = [&](const TopoDS_Shape& f, SHELL* shell) {
-        FACE* face = rebuild.take<FACE>({f.TShape().get(), nullptr, 0, EntityKind::face},
-                                        &IndexerAccess::make<FACE>);
+        FACE* face = rebuild.take<FACE>(shape_key(f, EntityKind::face), &IndexerAccess::make<FACE>);
         fill_face(*face, TopoDS::Face(f));
         face->shell_ = shell;
         face->loops_.clear();
@@ -365,9 +379,8 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
             const TopoDS_Shape& w = it.Value();
             if (w.ShapeType() != TopAbs_WIRE)
                 continue;
-            LOOP* loop =
-                rebuild.take<LOOP>({w.TShape().get(), f.TShape().get(), 0, EntityKind::loop},
-                                   &IndexerAccess::make<LOOP>);
+            LOOP* loop = rebuild.take<LOOP>(shape_key(f, EntityKind::loop, w.TShape().get()),
+                                            &IndexerAccess::make<LOOP>);
             loop->face_ = face;
             loop->coedges_ = coedges_of(w, loop, nullptr);
             face->loops_.push_back(loop);
@@ -375,8 +388,8 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
         return face;
     };
     auto shell_for = [&](const TopoDS_Shape& s, LUMP* lump) {
-        SHELL* shell = rebuild.take<SHELL>({s.TShape().get(), nullptr, 0, EntityKind::shell},
-                                           &IndexerAccess::make<SHELL>);
+        SHELL* shell =
+            rebuild.take<SHELL>(shape_key(s, EntityKind::shell), &IndexerAccess::make<SHELL>);
         shell->lump_ = lump;
         shell->faces_.clear();
         shell->wires_.clear();
@@ -392,8 +405,8 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
                 shell->faces_.push_back(face_for(s, shell));
                 break;
             default: {  // a wire or a lone edge
-                WIRE* wire = rebuild.take<WIRE>({s.TShape().get(), nullptr, 0, EntityKind::wire},
-                                                &IndexerAccess::make<WIRE>);
+                WIRE* wire =
+                    rebuild.take<WIRE>(shape_key(s, EntityKind::wire), &IndexerAccess::make<WIRE>);
                 wire->shell_ = shell;
                 wire->coedges_ = coedges_of(s, nullptr, wire);
                 shell->wires_.push_back(wire);
@@ -418,8 +431,8 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
             solids.push_back(top);
         }
         for (const TopoDS_Shape& piece : solids) {
-            LUMP* lump = rebuild.take<LUMP>({piece.TShape().get(), nullptr, 0, EntityKind::lump},
-                                            &IndexerAccess::make<LUMP>);
+            LUMP* lump =
+                rebuild.take<LUMP>(shape_key(piece, EntityKind::lump), &IndexerAccess::make<LUMP>);
             lump->shells_.clear();
             if (piece.ShapeType() == TopAbs_SOLID) {
                 for (TopoDS_Iterator it(piece); it.More(); it.Next()) {

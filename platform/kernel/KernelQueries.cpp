@@ -38,7 +38,12 @@ outcome api_apply_transf(BODY* body, const transf& t) {
         const TopoDS_Shape& shape = body->shape().shape;
         if (std::abs(t.scaling() - 1) <= 1e-12) {
             // A rigid motion moves the shapes without rebuilding them.
-            KernelIndexer::reshape(*body, shape.Moved(TopLoc_Location(trsf)), nullptr);
+            const TopLoc_Location motion(trsf);
+            KernelIndexer::reshape(*body, shape.Moved(motion), [&](const TopoDS_Shape& s) {
+                TopTools_ListOfShape images;
+                images.Append(s.Moved(motion));
+                return images;
+            });
         } else {
             // The modeler keeps no scaling in a placement: the geometry itself is scaled.
             BRepBuilderAPI_Transform scaled(shape, trsf, true);

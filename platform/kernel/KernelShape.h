@@ -19,6 +19,7 @@
 #include <gp_Trsf.hxx>
 #include <gp_Vec.hxx>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -65,13 +66,15 @@ outcome make_bspline(const bs3_curve& bs, double knot_tol, Handle(Geom_BSplineCu
 // shape (empty when it was removed or is unchanged).
 using ShapeHistory = std::function<TopTools_ListOfShape(const TopoDS_Shape& old_shape)>;
 
-// Identifies an entity by the modeler shapes it stands for: its own shape, the shape it is used
-// in (a coedge's wire, a loop's face) and its place there.
+// Identifies an entity by the modeler shapes it stands for: its own shape and placement, the
+// shape it is used in (a coedge's wire, a loop's face) and its place there. The same shape at
+// two placements (the top and bottom of a prism) is two entities.
 struct EntityKey {
-    const void* shape;
-    const void* parent;
-    int index;
-    EntityKind kind;
+    const void* shape = nullptr;
+    const void* parent = nullptr;
+    int index = 0;
+    EntityKind kind = EntityKind::body;
+    std::array<double, 12> placement{};
     bool operator<(const EntityKey& k) const {
         if (shape != k.shape)
             return shape < k.shape;
@@ -79,12 +82,17 @@ struct EntityKey {
             return parent < k.parent;
         if (index != k.index)
             return index < k.index;
-        return kind < k.kind;
+        if (kind != k.kind)
+            return kind < k.kind;
+        return placement < k.placement;
     }
 };
 using EntityPool = std::map<EntityKey, std::unique_ptr<ENTITY>>;
+// The key of an entity of the given kind standing for shape (placement included).
+EntityKey shape_key(const TopoDS_Shape& shape, EntityKind kind, const void* parent = nullptr,
+                    int index = 0);
 inline EntityKey edge_key(const TopoDS_Shape& edge) {
-    return {edge.TShape().get(), nullptr, 0, EntityKind::edge};
+    return shape_key(edge, EntityKind::edge);
 }
 
 // Builds and refreshes the entity tree of a body from its shape.
