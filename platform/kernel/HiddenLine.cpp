@@ -1,5 +1,6 @@
 #include "platform/kernel/HiddenLine.h"
 
+#include <BRepLib.hxx>
 #include <BRep_Tool.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_Projector.hxx>
@@ -129,6 +130,10 @@ outcome AHL::compute_hidden_line() {
 outcome AHL::Impl::compute_exact() {
     algo = new HLRBRep_Algo();
     for (BODY* body : bodies) {
+        // Marks edges between faces meeting at less than the smooth angle as smooth, so that
+        // they are not drawn; the mark is data on the edges and changes no geometry.
+        if (smooth_angle > 0)
+            BRepLib::EncodeRegularity(body->shape().shape, smooth_angle);
         algo->Add(body->shape().shape, 0);
     }
     const gp_Dir z(to_gp(eye - target));
@@ -184,6 +189,20 @@ outcome AHL::get_hidden_line_results(ENTITY_LIST& results) {
 
 namespace {
 
+// An edge a face uses twice, where a closed surface meets itself: not a line of the drawing.
+bool is_seam(const EDGE& edge) {
+    const std::vector<COEDGE*>& uses = edge.coedges();
+    for (size_t i = 0; i < uses.size(); ++i) {
+        for (size_t j = i + 1; j < uses.size(); ++j) {
+            if (uses[i]->loop() != nullptr && uses[j]->loop() != nullptr &&
+                uses[i]->loop()->face() == uses[j]->loop()->face()) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 void add_segments(HLRBRep_EdgeData& ed, int hidden_code, std::vector<ahl_segment>& out) {
     HLRAlgo_EdgeIterator it;
     double start = 0, end = 0;
@@ -235,18 +254,18 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
         int v1, v2, e1, e2, f1, f2;
         bounds.Bounds(v1, v2, e1, e2, f1, f2);
         HLRTopoBRep_Data& topo = bounds.Shape()->DataStructure();
-        std::unordered_map<const void*, EDGE*> edges;
-        std::unordered_map<const void*, FACE*> faces;
+        std::map<EntityKey, EDGE*> edges;
+        std::map<EntityKey, FACE*> faces;
         for (EDGE* e : body->edges())
-            edges.emplace(e->shape().shape.TShape().get(), e);
+            edges.emplace(edge_key(e->shape().shape), e);
         for (FACE* f : body->faces())
-            faces.emplace(f->shape().shape.TShape().get(), f);
+            faces.emplace(shape_key(f->shape().shape, EntityKind::face), f);
         auto original = [&](const TopoDS_Shape& drawn) {
             const TopoDS_Shape old = topo.NewSOldS(drawn);
             return old.IsNull() ? drawn : old;
         };
         auto face_of = [&](const TopoDS_Shape& drawn) -> FACE* {
-            const auto it = faces.find(original(drawn).TShape().get());
+            const auto it = faces.find(shape_key(original(drawn), EntityKind::face));
             return it == faces.end() ? nullptr : it->second;
         };
 
@@ -261,10 +280,10 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
                 return;
             const TopoDS_Shape old = original(drawn);
             const auto found =
-                old.ShapeType() == TopAbs_EDGE ? edges.find(old.TShape().get()) : edges.end();
+                old.ShapeType() == TopAbs_EDGE ? edges.find(edge_key(old)) : edges.end();
             if (!internal && found != edges.end()) {
                 EDGE* edge = found->second;
-                if (edge->is_degenerate())
+                if (edge->is_degenerate() || is_seam(*edge))
                     return;
                 if (!model.count(edge))
                     model_order.push_back(edge);

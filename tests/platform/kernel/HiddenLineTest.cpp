@@ -1,0 +1,270 @@
+// Hidden lines of small scenes whose answers are known by hand.
+
+#include <gtest/gtest.h>
+
+#include "KernelTestSupport.h"
+
+namespace {
+
+struct Results {
+    std::vector<AHL_EDGE*> entries;
+    ~Results() {
+        for (AHL_EDGE* e : entries)
+            api_del_entity(e);
+    }
+};
+
+// Hidden lines of the bodies seen from eye towards target.
+void hidden_lines(std::vector<BODY*> bodies, const position& eye, const position& target,
+                  Results& out, int occlusion = 1) {
+    AHL ahl;
+    ahl.set_occlusion(occlusion);
+    ASSERT_TRUE(ahl.set_view(eye, target, 0).ok());
+    ASSERT_TRUE(ahl.set_bodies(static_cast<int>(bodies.size()), bodies.data()).ok());
+    ASSERT_TRUE(ahl.compute_hidden_line().ok());
+    ENTITY_LIST list;
+    ASSERT_TRUE(ahl.get_hidden_line_results(list).ok());
+    for (ENTITY* e : list) {
+        ASSERT_EQ(e->kind(), EntityKind::hidden_line_entry);
+        out.entries.push_back(static_cast<AHL_EDGE*>(e));
+    }
+}
+
+// Parameter length of the entry's segments with the given code.
+double length_with(const AHL_EDGE* entry, int code) {
+    double sum = 0;
+    for (const ahl_segment& s : entry->segments()) {
+        if (s.visibility == code)
+            sum += s.range.length();
+    }
+    return sum;
+}
+
+double hidden_length(const AHL_EDGE* entry) {
+    return length_with(entry, AHL_HIDDEN_EDGE) + length_with(entry, AHL_HIDDEN_OUTLINE);
+}
+
+// Segments lie in order, without overlap, inside the edge's range.
+void expect_ordered(const AHL_EDGE* entry) {
+    const interval range = entry->edge()->param_range();
+    double at = range.start_pt() - 1e-7;
+    for (const ahl_segment& s : entry->segments()) {
+        EXPECT_GE(s.range.start_pt(), at);
+        at = s.range.end_pt() - 1e-7;
+        EXPECT_LE(s.range.end_pt(), range.end_pt() + 1e-7);
+        EXPECT_TRUE(s.visibility == AHL_VISIBLE || s.visibility == AHL_HIDDEN_EDGE ||
+                    s.visibility == AHL_HIDDEN_OUTLINE);
+    }
+}
+
+// Seen along its diagonal, a cube shows the nine edges that do not touch its far corner; the
+// three that do are hidden.
+TEST(HiddenLine, CubeAlongItsDiagonal) {
+    BodyPtr cube(make_box(position(0, 0, 0), position(1, 1, 1)));
+    Results r;
+    hidden_lines({cube.get()}, position(10, 10, 10), position(0.5, 0.5, 0.5), r);
+    ASSERT_EQ(r.entries.size(), 12u);
+    int visible = 0, hidden = 0;
+    for (const AHL_EDGE* e : r.entries) {
+        EXPECT_EQ(e->body(), cube.get());
+        EXPECT_FALSE(e->is_generated());
+        EXPECT_EQ(e->edge()->owning_body(), cube.get());
+        ASSERT_NE(e->face(), nullptr);
+        EXPECT_EQ(e->face()->owning_body(), cube.get());
+        expect_ordered(e);
+        const double len = e->edge()->param_range().length();
+        const bool far_corner = distance(e->edge()->start_pos(), position(0, 0, 0)) < 1e-9 ||
+                                distance(e->edge()->end_pos(), position(0, 0, 0)) < 1e-9;
+        if (far_corner) {
+            EXPECT_NEAR(length_with(e, AHL_HIDDEN_EDGE), len, 1e-6);
+            ++hidden;
+        } else {
+            EXPECT_NEAR(length_with(e, AHL_VISIBLE), len, 1e-6);
+            ++visible;
+        }
+    }
+    EXPECT_EQ(visible, 9);
+    EXPECT_EQ(hidden, 3);
+
+    // Without occlusion every edge is visible.
+    Results all;
+    hidden_lines({cube.get()}, position(10, 10, 10), position(0.5, 0.5, 0.5), all, 0);
+    ASSERT_EQ(all.entries.size(), 12u);
+    for (const AHL_EDGE* e : all.entries) {
+        EXPECT_NEAR(length_with(e, AHL_VISIBLE), e->edge()->param_range().length(), 1e-6);
+    }
+}
+
+// A cylinder seen from the side and a little above: two generated silhouette lines along it at
+// y = +-r, the top circle visible, the bottom circle's far half hidden; the seam is not drawn.
+TEST(HiddenLine, CylinderHasTwoSilhouettes) {
+    BodyPtr cylinder(make_cylinder(position(0, 0, 0), 2, 5));
+    Results r;
+    hidden_lines({cylinder.get()}, position(10, 0, 3), position(0, 0, 0), r);
+    int silhouettes = 0, circles = 0;
+    for (const AHL_EDGE* e : r.entries) {
+        expect_ordered(e);
+        const curve* c = e->edge()->geometry();
+        ASSERT_NE(c, nullptr);
+        if (e->is_generated()) {
+            ++silhouettes;
+            ASSERT_EQ(c->type(), STRAIGHT_TYPE);
+            EXPECT_NEAR(std::abs(e->edge()->start_pos().y()), 2.0, 1e-6);
+            EXPECT_NEAR(std::abs(e->edge()->start_pos().x()), 0.0, 1e-6);
+            EXPECT_NEAR(distance(e->edge()->start_pos(), e->edge()->end_pos()), 5.0, 1e-6);
+            EXPECT_NEAR(length_with(e, AHL_VISIBLE), e->edge()->param_range().length(), 1e-6);
+            ASSERT_NE(e->face(), nullptr);
+            EXPECT_EQ(e->face()->surface_type(), CONE_TYPE);
+        } else {
+            ASSERT_EQ(c->type(), ELLIPSE_TYPE) << "the seam must not be drawn";
+            ++circles;
+            const double z = e->edge()->start_pos().z();
+            if (z > 2.5) {
+                EXPECT_NEAR(length_with(e, AHL_VISIBLE), 2 * M_PI, 1e-6);
+            } else {
+                EXPECT_NEAR(length_with(e, AHL_HIDDEN_EDGE), M_PI, 1e-4);
+                EXPECT_NEAR(length_with(e, AHL_VISIBLE), M_PI, 1e-4);
+            }
+        }
+    }
+    EXPECT_EQ(silhouettes, 2);
+    EXPECT_EQ(circles, 2);
+}
+
+// A large box in front hides the whole of a small one behind it, and a wire behind it; the
+// front box is seen face-on, so only its front outline shows.
+TEST(HiddenLine, BodyBehindAnotherIsHidden) {
+    BodyPtr front(make_box(position(5, -5, -5), position(6, 5, 5)));
+    BodyPtr back(make_box(position(0, -1, -1), position(1, 1, 1)));
+    const position ends[] = {{0, -2, 0}, {0, 2, 0}};
+    BODY* raw = nullptr;
+    ASSERT_TRUE(api_make_wire(2, ends, raw).ok());
+    BodyPtr wire(raw);
+    Results r;
+    hidden_lines({front.get(), back.get(), wire.get()}, position(20, 0.1, 0.2), position(0, 0, 0),
+                 r);
+    int back_entries = 0, wire_entries = 0;
+    for (const AHL_EDGE* e : r.entries) {
+        expect_ordered(e);
+        if (e->body() == back.get()) {
+            ++back_entries;
+            EXPECT_NEAR(length_with(e, AHL_VISIBLE), 0.0, 1e-9);
+            EXPECT_NEAR(hidden_length(e), e->edge()->param_range().length(), 1e-6);
+        } else if (e->body() == wire.get()) {
+            ++wire_entries;
+            EXPECT_EQ(e->face(), nullptr);
+            EXPECT_NEAR(length_with(e, AHL_HIDDEN_EDGE), 4.0, 1e-6);
+        }
+    }
+    EXPECT_GE(back_entries, 8);  // edges along the view may be dropped as points
+    EXPECT_EQ(wire_entries, 1);
+}
+
+// A disc hides what lies behind it; seen edge-on it is still reported, its circle covered by
+// segments from end to end.
+TEST(HiddenLine, DiscHidesAndShowsEdgeOn) {
+    EDGE* circle = nullptr;
+    ASSERT_TRUE(api_mk_ed_ellipse(position(5, 0, 0), unit_vector(1, 0, 0), vector(0, 3, 0), 1, 0,
+                                  2 * M_PI, circle)
+                    .ok());
+    BODY* raw = nullptr;
+    ASSERT_TRUE(api_make_ewire(1, &circle, raw).ok());
+    BodyPtr disc(raw);
+    ENTITY_LIST faces;
+    ASSERT_TRUE(api_cover_wires(disc.get(), nullptr, faces).ok());
+    ASSERT_TRUE(api_body_to_2d(disc.get()).ok());
+    BodyPtr behind(make_box(position(0, -0.5, -0.5), position(1, 0.5, 0.5)));
+    for (const position& eye : {position(20, 0.3, 0.2), position(-20, 0.3, 0.2)}) {
+        Results r;
+        hidden_lines({disc.get(), behind.get()}, eye, position(2.5, 0, 0), r);
+        double box_visible = 0;
+        int box_entries = 0;
+        for (const AHL_EDGE* e : r.entries) {
+            if (e->body() != behind.get())
+                continue;
+            ++box_entries;
+            box_visible += length_with(e, AHL_VISIBLE);
+        }
+        EXPECT_EQ(box_entries, 12);
+        if (eye.x() > 0) {
+            EXPECT_NEAR(box_visible, 0.0, 1e-9) << "hidden by the disc";
+        } else {
+            EXPECT_GT(box_visible, 4.0) << "the box is in front";
+        }
+    }
+    Results edge_on;
+    hidden_lines({disc.get()}, position(5, 0, 20), position(5, 0, 0), edge_on);
+    ASSERT_EQ(edge_on.entries.size(), 1u);
+    const AHL_EDGE* e = edge_on.entries[0];
+    EXPECT_EQ(e->edge(), circle);
+    expect_ordered(e);
+    EXPECT_NEAR(length_with(e, AHL_VISIBLE) + hidden_length(e), 2 * M_PI, 1e-6);
+    EXPECT_GT(length_with(e, AHL_VISIBLE), 0.0);
+}
+
+int g_progress_calls = 0;
+int g_last_progress = -1;
+bool g_progress_ordered = true;
+int g_abort_calls = 0;
+int g_abort_after = 0;
+
+void on_progress(int percent) {
+    g_progress_ordered &= percent >= g_last_progress && percent <= 100;
+    g_last_progress = percent;
+    ++g_progress_calls;
+}
+
+void on_abort(int* stop) {
+    if (++g_abort_calls > g_abort_after)
+        *stop = 1;
+}
+
+TEST(HiddenLine, ProgressReachesTheEndAndTheAbortHookStops) {
+    BodyPtr a(make_box(position(0, 0, 0), position(1, 1, 1)));
+    BodyPtr b(make_box(position(2, 0, 0), position(3, 1, 1)));
+    BODY* bodies[] = {a.get(), b.get()};
+    AHL ahl;
+    ahl.set_progress_address(on_progress, 1);
+    g_abort_after = 1000;
+    ahl.set_abort_address(on_abort);
+    ASSERT_TRUE(ahl.set_view(position(5, 5, 5), position(0, 0, 0), 0).ok());
+    ASSERT_TRUE(ahl.set_bodies(2, bodies).ok());
+    ASSERT_TRUE(ahl.compute_hidden_line().ok());
+    EXPECT_TRUE(g_progress_ordered);
+    EXPECT_EQ(g_last_progress, 100);
+    EXPECT_GE(g_progress_calls, 3);
+    EXPECT_GT(g_abort_calls, 0);
+
+    // Stop at the second poll: the computation ends with an abort and gives no results.
+    for (int after : {0, 1, 2}) {
+        g_abort_calls = 0;
+        g_abort_after = after;
+        const outcome stopped = ahl.compute_hidden_line();
+        EXPECT_EQ(stopped.error_number(), eKernelAborted) << after;
+        ENTITY_LIST list;
+        EXPECT_FALSE(ahl.get_hidden_line_results(list).ok());
+        EXPECT_EQ(list.count(), 0);
+    }
+}
+
+TEST(HiddenLine, BadSetupIsRefused) {
+    BodyPtr a(make_box(position(0, 0, 0), position(1, 1, 1)));
+    BODY* twice[] = {a.get(), a.get()};
+    BODY* with_null[] = {a.get(), nullptr};
+    AHL ahl;
+    EXPECT_FALSE(ahl.set_bodies(2, twice).ok());
+    EXPECT_FALSE(ahl.set_bodies(2, with_null).ok());
+    EXPECT_FALSE(ahl.set_bodies(1, nullptr).ok());
+    int dummy = 0;
+    EXPECT_FALSE(ahl.set_bodies(1, twice, &dummy).ok());
+    EXPECT_FALSE(ahl.set_view(position(1, 1, 1), position(1, 1, 1), 0).ok());
+    ENTITY_LIST list;
+    EXPECT_FALSE(ahl.get_hidden_line_results(list).ok());
+    // Nothing to compute gives nothing.
+    ASSERT_TRUE(ahl.set_bodies(0, nullptr).ok());
+    ASSERT_TRUE(ahl.compute_hidden_line().ok());
+    ASSERT_TRUE(ahl.get_hidden_line_results(list).ok());
+    EXPECT_EQ(list.count(), 0);
+}
+
+}  // namespace
