@@ -1,7 +1,8 @@
 #include "platform/kernel/HiddenLine.h"
 
-#include <BRepLib.hxx>
+#include <BRepAdaptor_Surface.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
@@ -34,7 +35,6 @@ struct AHL::Impl {
     position eye{0, 0, 1}, target{0, 0, 0};
     int perspective = 0;
     std::vector<BODY*> bodies;
-    AhlMethod method = AhlMethod::exact;
     bool computed = false;
     Handle(HLRBRep_Algo) algo;
     int last_progress = -1;
@@ -75,9 +75,6 @@ void AHL::set_occlusion(int occlusion) {
 void AHL::set_smooth_angle(double angle) {
     impl_->smooth_angle = std::isfinite(angle) && angle > 0 ? angle : 0;
 }
-void AHL::set_method(AhlMethod method) {
-    impl_->method = method;
-}
 
 outcome AHL::set_view(const position& eye, const position& target, int perspective) {
     const vector d = eye - target;
@@ -117,9 +114,6 @@ outcome AHL::compute_hidden_line() {
     impl_->computed = false;
     impl_->algo.Nullify();
     impl_->last_progress = -1;
-    if (impl_->method != AhlMethod::exact) {
-        return outcome(eKernelBadArgument, "only the exact method is available");
-    }
     outcome result = guarded("hidden lines", [&] { return impl_->compute_exact(); });
     if (!result.ok())
         impl_->algo.Nullify();
@@ -130,10 +124,6 @@ outcome AHL::compute_hidden_line() {
 outcome AHL::Impl::compute_exact() {
     algo = new HLRBRep_Algo();
     for (BODY* body : bodies) {
-        // Marks edges between faces meeting at less than the smooth angle as smooth, so that
-        // they are not drawn; the mark is data on the edges and changes no geometry.
-        if (smooth_angle > 0)
-            BRepLib::EncodeRegularity(body->shape().shape, smooth_angle);
         algo->Add(body->shape().shape, 0);
     }
     const gp_Dir z(to_gp(eye - target));
@@ -201,6 +191,34 @@ bool is_seam(const EDGE& edge) {
         }
     }
     return false;
+}
+
+// The angle between the normals of the two faces meeting at an edge, at its middle; pi for
+// an edge that does not join exactly two faces.
+double bend_angle(const EDGE& edge) {
+    const std::vector<COEDGE*>& uses = edge.coedges();
+    if (uses.size() != 2 || uses[0]->loop() == nullptr || uses[1]->loop() == nullptr)
+        return M_PI;
+    const TopoDS_Edge& e = TopoDS::Edge(edge.shape().shape);
+    gp_Vec normals[2];
+    for (int i = 0; i < 2; ++i) {
+        const TopoDS_Face& f = TopoDS::Face(uses[i]->loop()->face()->shape().shape);
+        double first = 0, last = 0;
+        Handle(Geom2d_Curve) pcurve = BRep_Tool::CurveOnSurface(e, f, first, last);
+        if (pcurve.IsNull())
+            return M_PI;
+        const gp_Pnt2d uv = pcurve->Value((first + last) / 2);
+        BRepAdaptor_Surface surface(f);
+        gp_Pnt p;
+        gp_Vec du, dv;
+        surface.D1(uv.X(), uv.Y(), p, du, dv);
+        normals[i] = du.Crossed(dv);
+        if (normals[i].Magnitude() < 1e-12)
+            return M_PI;
+        if (f.Orientation() == TopAbs_REVERSED)
+            normals[i].Reverse();
+    }
+    return normals[0].Angle(normals[1]);
 }
 
 void add_segments(HLRBRep_EdgeData& ed, int hidden_code, std::vector<ahl_segment>& out) {
@@ -283,7 +301,8 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
                 old.ShapeType() == TopAbs_EDGE ? edges.find(edge_key(old)) : edges.end();
             if (!internal && found != edges.end()) {
                 EDGE* edge = found->second;
-                if (edge->is_degenerate() || is_seam(*edge))
+                if (edge->is_degenerate() || is_seam(*edge) ||
+                    (smooth_angle > 0 && bend_angle(*edge) < smooth_angle))
                     return;
                 if (!model.count(edge))
                     model_order.push_back(edge);
@@ -324,8 +343,6 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
                     draw(ie, face, true);
                 } else if (ed.RgNLine() && !itf.OutLine()) {
                     continue;  // a seam inside one surface: not a drawn line
-                } else if (ed.Rg1Line() && !itf.OutLine() && smooth_angle > 0) {
-                    continue;  // tangent-continuous between two faces
                 } else {
                     draw(ie, face, false);
                 }

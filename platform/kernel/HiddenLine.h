@@ -56,10 +56,6 @@ private:
     std::vector<ahl_segment> segments_;
 };
 
-// Exact: on the bodies' exact geometry. Polygonal: on triangulations of the faces, faster for
-// large scenes; its segments are mapped back onto the model edges' curves.
-enum class AhlMethod { exact, polygonal };
-
 class AHL {
 public:
     AHL();
@@ -73,9 +69,9 @@ public:
     void set_abort_address(void (*hook)(int* stop));
     // 0: every edge is reported visible (nothing hides anything); 1 (default): hidden lines.
     void set_occlusion(int occlusion);
-    // Edges between faces that meet at an angle (radians) below this are not drawn; 0 (the
-    // default) draws every edge except tangent-continuous ones between faces of the same
-    // surface (seams).
+    // Edges between two faces whose normals differ by less than this angle (radians, measured
+    // at the edge's middle) are not drawn; 0, the default, draws them all. Seams, where a
+    // closed surface meets itself, are never drawn.
     void set_smooth_angle(double angle);
     // View from eye towards target; perspective 0 is a parallel projection along target - eye.
     outcome set_view(const position& eye, const position& target, int perspective);
@@ -83,7 +79,6 @@ public:
     // two reserved arguments must be null. The same body twice is refused.
     outcome set_bodies(int count, BODY* const bodies[], void* reserved1 = nullptr,
                        void* reserved2 = nullptr);
-    void set_method(AhlMethod method);
 
     outcome compute_hidden_line();
     // Appends one AHL_EDGE per drawn edge, in body order. The entries belong to the caller.

@@ -202,6 +202,33 @@ TEST(HiddenLine, DiscHidesAndShowsEdgeOn) {
     EXPECT_GT(length_with(e, AHL_VISIBLE), 0.0);
 }
 
+// A prism whose side bends by about 2.9 degrees along the edge x = 1, y = 0: drawn without a
+// smooth angle, left out with a smooth angle of 0.1 radians.
+TEST(HiddenLine, SmoothAngleLeavesOutGentleBends) {
+    BodyPtr prism(polygon_sheet({{0, 0, 0}, {1, 0, 0}, {2, 0.05, 0}, {2, 1, 0}, {0, 1, 0}}));
+    ASSERT_TRUE(api_rsw_face_vec(prism->faces()[0], vector(0, 0, 1)).ok());
+    auto bend_drawn = [&](double smooth) {
+        AHL ahl;
+        ahl.set_smooth_angle(smooth);
+        EXPECT_TRUE(ahl.set_view(position(3, -10, 5), position(1, 0.5, 0.5), 0).ok());
+        BODY* bodies[] = {prism.get()};
+        EXPECT_TRUE(ahl.set_bodies(1, bodies).ok());
+        EXPECT_TRUE(ahl.compute_hidden_line().ok());
+        ENTITY_LIST list;
+        EXPECT_TRUE(ahl.get_hidden_line_results(list).ok());
+        bool found = false;
+        for (ENTITY* e : list) {
+            const EDGE* edge = static_cast<AHL_EDGE*>(e)->edge();
+            found |= distance(edge->start_pos(), position(1, 0, edge->start_pos().z())) < 1e-9 &&
+                     distance(edge->end_pos(), position(1, 0, edge->end_pos().z())) < 1e-9;
+            api_del_entity(e);
+        }
+        return found;
+    };
+    EXPECT_TRUE(bend_drawn(0));
+    EXPECT_FALSE(bend_drawn(0.1));
+}
+
 int g_progress_calls = 0;
 int g_last_progress = -1;
 bool g_progress_ordered = true;
