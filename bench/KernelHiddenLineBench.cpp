@@ -1,7 +1,7 @@
 // Hidden lines of scenes of 10 to 1000 bodies (boxes, cylinders, spheres, two-sided sheets):
-// the kernel layer's exact computation against the modeler's exact algorithm called directly
-// (the layer's overhead) and against its polygonal algorithm on meshed bodies. Memory is the
-// growth of the resident set while the computation's data is alive.
+// the kernel layer's exact and polygonal computations against the modeler's algorithms called
+// directly (the layer's overhead). Memory is the growth of the resident set while the
+// computation's data is alive.
 
 #include <benchmark/benchmark.h>
 #include <BRepMesh_IncrementalMesh.hxx>
@@ -99,13 +99,14 @@ HLRAlgo_Projector projector(const Scene& scene) {
     return HLRAlgo_Projector(gp_Ax2(to_gp(scene.target), gp_Dir(to_gp(scene.eye - scene.target))));
 }
 
-void BM_HiddenLineExactLayer(benchmark::State& state) {
+void hidden_lines_through_layer(benchmark::State& state, AhlMethod method) {
     Scene scene(static_cast<int>(state.range(0)));
     double grown = 0;
     size_t entries = 0;
     for (auto _ : state) {
         const double before = resident_mb();
         AHL ahl;
+        ahl.set_method(method);
         ahl.set_view(scene.eye, scene.target, 0);
         ahl.set_bodies(static_cast<int>(scene.bodies.size()), scene.bodies.data());
         ahl.compute_hidden_line();
@@ -118,6 +119,15 @@ void BM_HiddenLineExactLayer(benchmark::State& state) {
     }
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["rss_MB"] = grown;
+}
+
+void BM_HiddenLineExactLayer(benchmark::State& state) {
+    hidden_lines_through_layer(state, AhlMethod::exact);
+}
+
+// The layer's polygonal method; the bodies' meshes are made in the first iteration and kept.
+void BM_HiddenLinePolygonalLayer(benchmark::State& state) {
+    hidden_lines_through_layer(state, AhlMethod::polygonal);
 }
 
 // The layer's computation without reading results.
@@ -157,7 +167,7 @@ void BM_HiddenLineExactDirect(benchmark::State& state) {
     state.counters["visible_segments"] = segments;
 }
 
-// The polygonal algorithm on bodies meshed to 1% of their size (meshing included).
+// The modeler's polygonal algorithm alone, on the same meshes as the layer's.
 void BM_HiddenLinePolygonal(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     double grown = 0, chords = 0;
@@ -166,7 +176,7 @@ void BM_HiddenLinePolygonal(benchmark::State& state) {
         Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
         for (BODY* b : scene.bodies) {
             TopoDS_Shape copy = b->shape().shape;
-            BRepMesh_IncrementalMesh(copy, 0.01, false, 0.5);
+            BRepMesh_IncrementalMesh(copy, 0.002, true, 0.3);
             algo->Load(copy);
         }
         algo->Projector(projector(scene));
@@ -198,6 +208,13 @@ BENCHMARK(BM_HiddenLineExactLayerComputeOnly)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_HiddenLineExactDirect)
+    ->Arg(10)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_HiddenLinePolygonalLayer)
     ->Arg(10)
     ->Arg(100)
     ->Arg(300)

@@ -1,14 +1,17 @@
 #include "platform/kernel/HiddenLine.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
+#include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_Projector.hxx>
 #include <HLRBRep_Algo.hxx>
 #include <HLRBRep_Data.hxx>
 #include <HLRBRep_EdgeData.hxx>
 #include <HLRBRep_FaceIterator.hxx>
+#include <HLRBRep_PolyAlgo.hxx>
 #include <HLRBRep_ShapeBounds.hxx>
 #include <HLRTopoBRep_OutLiner.hxx>
 #include <gp_Ax2.hxx>
@@ -36,7 +39,9 @@ struct AHL::Impl {
     int perspective = 0;
     std::vector<BODY*> bodies;
     bool computed = false;
+    AhlMethod method = AhlMethod::exact;
     Handle(HLRBRep_Algo) algo;
+    Handle(HLRBRep_PolyAlgo) poly;
     int last_progress = -1;
 
     void report(int percent) {
@@ -55,8 +60,11 @@ struct AHL::Impl {
         abort_hook(&stop);
         return stop != 0;
     }
+    HLRAlgo_Projector projector() const;
     outcome compute_exact();
     outcome collect_exact(ENTITY_LIST& results);
+    outcome compute_polygonal();
+    outcome collect_polygonal(ENTITY_LIST& results);
 };
 
 AHL::AHL() : impl_(std::make_unique<Impl>()) {}
@@ -71,6 +79,10 @@ void AHL::set_abort_address(void (*hook)(int*)) {
 }
 void AHL::set_occlusion(int occlusion) {
     impl_->occlusion = occlusion;
+}
+void AHL::set_method(AhlMethod method) {
+    impl_->method = method;
+    impl_->computed = false;
 }
 void AHL::set_smooth_angle(double angle) {
     impl_->smooth_angle = std::isfinite(angle) && angle > 0 ? angle : 0;
@@ -113,12 +125,26 @@ outcome AHL::set_bodies(int count, BODY* const bodies[], void* reserved1, void* 
 outcome AHL::compute_hidden_line() {
     impl_->computed = false;
     impl_->algo.Nullify();
+    impl_->poly.Nullify();
     impl_->last_progress = -1;
+    if (impl_->method == AhlMethod::polygonal) {
+        outcome result = guarded("hidden lines", [&] { return impl_->compute_polygonal(); });
+        if (!result.ok())
+            impl_->poly.Nullify();
+        impl_->computed = result.ok();
+        return result;
+    }
     outcome result = guarded("hidden lines", [&] { return impl_->compute_exact(); });
     if (!result.ok())
         impl_->algo.Nullify();
     impl_->computed = result.ok();
     return result;
+}
+
+HLRAlgo_Projector AHL::Impl::projector() const {
+    const gp_Ax2 frame(to_gp(target), gp_Dir(to_gp(eye - target)));
+    return perspective != 0 ? HLRAlgo_Projector(frame, (eye - target).len())
+                            : HLRAlgo_Projector(frame);
 }
 
 outcome AHL::Impl::compute_exact() {
@@ -171,9 +197,13 @@ outcome AHL::Impl::compute_exact() {
 }
 
 outcome AHL::get_hidden_line_results(ENTITY_LIST& results) {
-    if (!impl_->computed || impl_->algo.IsNull()) {
+    if (!impl_->computed)
         return outcome(eKernelBadArgument, "no computed hidden lines");
+    if (impl_->method == AhlMethod::polygonal) {
+        return guarded("hidden-line results", [&] { return impl_->collect_polygonal(results); });
     }
+    if (impl_->algo.IsNull())
+        return outcome(eKernelBadArgument, "no computed hidden lines");
     return guarded("hidden-line results", [&] { return impl_->collect_exact(results); });
 }
 
@@ -370,6 +400,182 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
             if (!entry->segments_.empty())
                 entries.push_back(std::move(entry));
         }
+    }
+    for (auto& entry : entries)
+        results.add(entry.release());
+    return outcome();
+}
+
+outcome AHL::Impl::compute_polygonal() {
+    report(0);
+    if (aborted())
+        return outcome(eKernelAborted, "aborted");
+    poly = new HLRBRep_PolyAlgo();
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        // The mesh is kept on the faces; a face meshed finely enough already is left alone.
+        BRepMesh_IncrementalMesh(bodies[i]->shape().shape, 0.002, true, 0.3);
+        poly->Load(bodies[i]->shape().shape);
+        report(static_cast<int>(50.0 * (i + 1) / bodies.size()));
+        if (aborted())
+            return outcome(eKernelAborted, "aborted");
+    }
+    poly->Projector(projector());
+    poly->Update();
+    report(100);
+    if (aborted())
+        return outcome(eKernelAborted, "aborted");
+    return outcome();
+}
+
+namespace {
+
+// The parameter of p (a point on or near the edge) on the edge's curve, within its range.
+double parameter_on_edge(const EDGE& edge, const gp_Pnt& p) {
+    const interval range = edge.param_range();
+    const curve* c = edge.geometry();
+    double t = range.start_pt();
+    if (c->type() == STRAIGHT_TYPE) {
+        const auto& s = static_cast<const straight&>(*c);
+        t = (from_gp(p) - s.root_point) % s.direction * s.param_scale;
+    } else if (c->type() == ELLIPSE_TYPE) {
+        const auto& e = static_cast<const ellipse&>(*c);
+        const vector d = from_gp(p) - e.centre;
+        const double major = e.major_axis.len();
+        const double x = d % e.major_axis / (major * major);
+        const double y = d % (e.normal * e.major_axis) / (major * major * e.radius_ratio);
+        t = std::atan2(y, x);
+        while (t < range.start_pt() - 1e-9)
+            t += 2 * M_PI;
+        while (t > range.end_pt() + 1e-9 && t - 2 * M_PI >= range.start_pt() - 1e-9)
+            t -= 2 * M_PI;
+    } else {
+        double first = 0, last = 0;
+        Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(edge.shape().shape), first, last);
+        GeomAPI_ProjectPointOnCurve projection(p, g, first, last);
+        if (projection.NbPoints() > 0)
+            t = projection.LowerDistanceParameter();
+    }
+    return std::min(std::max(t, range.start_pt()), range.end_pt());
+}
+
+}  // namespace
+
+outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
+    if (poly.IsNull())
+        return outcome();
+    std::map<EntityKey, EDGE*> edges;
+    std::map<EntityKey, FACE*> faces;
+    for (BODY* body : bodies) {
+        for (EDGE* e : body->edges())
+            edges.emplace(edge_key(e->shape().shape), e);
+        for (FACE* f : body->faces())
+            faces.emplace(shape_key(f->shape().shape, EntityKind::face), f);
+    }
+    std::vector<std::unique_ptr<AHL_EDGE>> entries;
+    std::map<EDGE*, std::vector<ahl_segment>> model;
+    std::vector<EDGE*> model_order;
+    std::map<EDGE*, bool> skipped;
+    HLRAlgo_EdgeStatus status;
+    TopoDS_Shape shape;
+    Standard_Boolean reg1 = false, regn = false, outl = false, intl = false;
+    auto each_piece = [&](const HLRAlgo_BiPoint::PointsT& points, auto&& use) {
+        HLRAlgo_EdgeIterator it;
+        double a = 0, b = 0;
+        Standard_ShortReal ta = 0, tb = 0;
+        for (it.InitVisible(status); it.MoreVisible(); it.NextVisible()) {
+            it.Visible(a, ta, b, tb);
+            use(a, b, AHL_VISIBLE);
+        }
+        for (it.InitHidden(status); it.MoreHidden(); it.NextHidden()) {
+            it.Hidden(a, ta, b, tb);
+            use(a, b, -1);
+        }
+        (void)points;
+    };
+    const bool show_all = occlusion == 0;
+    for (show_all ? poly->InitShow() : poly->InitHide();
+         show_all ? poly->MoreShow() : poly->MoreHide();
+         show_all ? poly->NextShow() : poly->NextHide()) {
+        HLRAlgo_BiPoint::PointsT& points = show_all
+                                               ? poly->Show(shape, reg1, regn, outl, intl)
+                                               : poly->Hide(status, shape, reg1, regn, outl, intl);
+        if (show_all)
+            status = HLRAlgo_EdgeStatus(0, 0, 1, 0);
+        const gp_Pnt p1(points.Pnt1), p2(points.Pnt2);
+        if (p1.Distance(p2) < 1e-12 || shape.IsNull())
+            continue;
+        if (shape.ShapeType() == TopAbs_EDGE && !intl) {
+            const auto found = edges.find(edge_key(shape));
+            if (found == edges.end())
+                continue;
+            EDGE* edge = found->second;
+            auto skip = skipped.find(edge);
+            if (skip == skipped.end()) {
+                const bool drop = edge->is_degenerate() || is_seam(*edge) ||
+                                  (smooth_angle > 0 && bend_angle(*edge) < smooth_angle);
+                skip = skipped.emplace(edge, drop).first;
+            }
+            if (skip->second)
+                continue;
+            double t1 = parameter_on_edge(*edge, p1), t2 = parameter_on_edge(*edge, p2);
+            // A chord that ends where a closed curve starts again.
+            const interval range = edge->param_range();
+            const bool closed = distance(edge->start_pos(), edge->end_pos()) < resabs;
+            if (closed && std::abs(t2 - t1) > range.length() / 2) {
+                if (t1 < t2)
+                    t1 = range.end_pt();
+                else
+                    t2 = range.end_pt();
+            }
+            if (!model.count(edge))
+                model_order.push_back(edge);
+            each_piece(points, [&](double a, double b, int code) {
+                const double u = t1 + a * (t2 - t1), v = t1 + b * (t2 - t1);
+                if (std::abs(v - u) > 0) {
+                    model[edge].push_back({interval(u, v), code < 0 ? AHL_HIDDEN_EDGE : code});
+                }
+            });
+            continue;
+        }
+        // A piece of a generated outline: a straight chord of its own.
+        FACE* face = nullptr;
+        const auto found = faces.find(shape_key(shape, EntityKind::face));
+        if (found != faces.end())
+            face = found->second;
+        EDGE* chord = nullptr;
+        if (!api_mk_ed_line(from_gp(p1), from_gp(p2), chord).ok())
+            continue;
+        auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
+        entry->generated_ = true;
+        entry->edge_ = chord;
+        KernelIndexer::set_held_by_result(*chord);
+        entry->face_ = face;
+        entry->body_ = face != nullptr ? face->owning_body() : nullptr;
+        const double length = p1.Distance(p2);
+        each_piece(points, [&](double a, double b, int code) {
+            if (b > a) {
+                entry->segments_.push_back(
+                    {interval(a * length, b * length), code < 0 ? AHL_HIDDEN_OUTLINE : code});
+            }
+        });
+        tidy(entry->segments_);
+        if (!entry->segments_.empty())
+            entries.push_back(std::move(entry));
+    }
+    for (EDGE* edge : model_order) {
+        auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
+        entry->body_ = edge->owning_body();
+        entry->edge_ = edge;
+        for (COEDGE* c : edge->coedges()) {
+            if (c->loop() != nullptr) {
+                entry->face_ = c->loop()->face();
+                break;
+            }
+        }
+        entry->segments_ = std::move(model[edge]);
+        tidy(entry->segments_);
+        if (!entry->segments_.empty())
+            entries.push_back(std::move(entry));
     }
     for (auto& entry : entries)
         results.add(entry.release());

@@ -56,6 +56,13 @@ private:
     std::vector<ahl_segment> segments_;
 };
 
+// exact: on the bodies' exact geometry. polygonal: on triangulations of the faces (made and kept
+// on the bodies' faces), several times faster on large scenes; its results name the same model
+// edges with parameters on their exact curves (chord ends projected onto the curve, so a
+// visibility change inside a chord of a curved edge is placed to within the mesh's deflection),
+// and each piece of a generated outline is a straight chord of its own.
+enum class AhlMethod { exact, polygonal };
+
 class AHL {
 public:
     AHL();
@@ -79,6 +86,8 @@ public:
     // two reserved arguments must be null. The same body twice is refused.
     outcome set_bodies(int count, BODY* const bodies[], void* reserved1 = nullptr,
                        void* reserved2 = nullptr);
+
+    void set_method(AhlMethod method);
 
     outcome compute_hidden_line();
     // Appends one AHL_EDGE per drawn edge, in body order. The entries belong to the caller.

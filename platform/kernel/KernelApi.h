@@ -32,8 +32,9 @@ outcome api_mk_ed_ellipse(const position& centre, const unit_vector& normal,
 // A B-spline edge from its control data. knots is the flat knot vector (num_ctrlpts + degree + 1
 // values, non-decreasing; values closer than knot_tol count as one knot). weights is read only
 // when rational (num_ctrlpts positive values). A periodic curve is given in its unwrapped form
-// (the first degree control points repeated at the end); closed and periodic are checked
-// against the data within point_tol.
+// (the first degree control points repeated at the end), which the data alone describe: the
+// closed and periodic flags and point_tol add nothing and are not checked; the edge's curve
+// reports closed when its ends meet.
 outcome api_mk_ed_int_ctrlpts(int degree, bool rational, bool closed, bool periodic,
                               int num_ctrlpts, const position ctrlpts[], const double weights[],
                               double point_tol, int num_knots, const double knots[],

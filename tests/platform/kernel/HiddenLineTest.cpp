@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "KernelTestSupport.h"
 
 namespace {
@@ -16,8 +18,9 @@ struct Results {
 
 // Hidden lines of the bodies seen from eye towards target.
 void hidden_lines(std::vector<BODY*> bodies, const position& eye, const position& target,
-                  Results& out, int occlusion = 1) {
+                  Results& out, int occlusion = 1, AhlMethod method = AhlMethod::exact) {
     AHL ahl;
+    ahl.set_method(method);
     ahl.set_occlusion(occlusion);
     ASSERT_TRUE(ahl.set_view(eye, target, 0).ok());
     ASSERT_TRUE(ahl.set_bodies(static_cast<int>(bodies.size()), bodies.data()).ok());
@@ -227,6 +230,53 @@ TEST(HiddenLine, SmoothAngleLeavesOutGentleBends) {
     };
     EXPECT_TRUE(bend_drawn(0));
     EXPECT_FALSE(bend_drawn(0.1));
+}
+
+// The polygonal method names the same model edges as the exact one, with the same visible and
+// hidden lengths on their exact curves (to within the mesh for curved edges), and gives the
+// cylinder's silhouettes as straight chords.
+TEST(HiddenLine, PolygonalAgreesWithExact) {
+    BodyPtr cube(make_box(position(0, 0, 0), position(1, 1, 1)));
+    BodyPtr cylinder(make_cylinder(position(4, 0, 0), 1, 3));
+    BodyPtr behind(make_box(position(-6, -0.2, 0.2), position(-5, 0.2, 0.6)));
+    const position eye(10, 8, 6), target(0, 0, 0);
+    for (int occlusion : {1, 0}) {
+        Results exact, poly;
+        hidden_lines({cube.get(), cylinder.get(), behind.get()}, eye, target, exact, occlusion);
+        hidden_lines({cube.get(), cylinder.get(), behind.get()}, eye, target, poly, occlusion,
+                     AhlMethod::polygonal);
+        std::map<const EDGE*, const AHL_EDGE*> by_edge;
+        int chords = 0;
+        for (const AHL_EDGE* e : poly.entries) {
+            if (e->is_generated()) {
+                ++chords;
+                EXPECT_EQ(e->edge()->geometry()->type(), STRAIGHT_TYPE);
+                EXPECT_EQ(e->body(), cylinder.get());
+                continue;
+            }
+            expect_ordered(e);
+            EXPECT_TRUE(by_edge.emplace(e->edge(), e).second);
+        }
+        EXPECT_GE(chords, 2);
+        int compared = 0;
+        for (const AHL_EDGE* e : exact.entries) {
+            if (e->is_generated())
+                continue;
+            const auto found = by_edge.find(e->edge());
+            ASSERT_NE(found, by_edge.end())
+                << "occlusion " << occlusion << " edge from " << e->edge()->start_pos().x() << ","
+                << e->edge()->start_pos().y() << "," << e->edge()->start_pos().z() << " to "
+                << e->edge()->end_pos().x() << "," << e->edge()->end_pos().y() << ","
+                << e->edge()->end_pos().z() << " polygonal model entries " << by_edge.size();
+            const double tol = e->edge()->geometry()->type() == STRAIGHT_TYPE ? 1e-6 : 0.05;
+            EXPECT_NEAR(length_with(found->second, AHL_VISIBLE), length_with(e, AHL_VISIBLE), tol);
+            EXPECT_NEAR(hidden_length(found->second), hidden_length(e), tol);
+            EXPECT_EQ(found->second->body(), e->body());
+            ++compared;
+        }
+        EXPECT_EQ(compared, static_cast<int>(by_edge.size()));
+        EXPECT_GE(compared, 12 + 12 + 2);
+    }
 }
 
 int g_progress_calls = 0;
