@@ -176,7 +176,7 @@ void BM_HiddenLinePolygonal(benchmark::State& state) {
         Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
         for (BODY* b : scene.bodies) {
             TopoDS_Shape copy = b->shape().shape;
-            BRepMesh_IncrementalMesh(copy, 0.002, true, 0.3);
+            BRepMesh_IncrementalMesh(copy, 0.01, true, 0.5);
             algo->Load(copy);
         }
         algo->Projector(projector(scene));

@@ -40,6 +40,8 @@ struct AHL::Impl {
     std::vector<BODY*> bodies;
     bool computed = false;
     AhlMethod method = AhlMethod::exact;
+    double mesh_relative = 0.01;
+    double mesh_angular = 0.5;
     Handle(HLRBRep_Algo) algo;
     Handle(HLRBRep_PolyAlgo) poly;
     int last_progress = -1;
@@ -82,6 +84,13 @@ void AHL::set_occlusion(int occlusion) {
 }
 void AHL::set_method(AhlMethod method) {
     impl_->method = method;
+    impl_->computed = false;
+}
+void AHL::set_mesh_deflection(double relative, double angular) {
+    if (relative > 0 && std::isfinite(relative))
+        impl_->mesh_relative = relative;
+    if (angular > 0 && std::isfinite(angular))
+        impl_->mesh_angular = angular;
     impl_->computed = false;
 }
 void AHL::set_smooth_angle(double angle) {
@@ -413,7 +422,7 @@ outcome AHL::Impl::compute_polygonal() {
     poly = new HLRBRep_PolyAlgo();
     for (size_t i = 0; i < bodies.size(); ++i) {
         // The mesh is kept on the faces; a face meshed finely enough already is left alone.
-        BRepMesh_IncrementalMesh(bodies[i]->shape().shape, 0.002, true, 0.3);
+        BRepMesh_IncrementalMesh(bodies[i]->shape().shape, mesh_relative, true, mesh_angular);
         poly->Load(bodies[i]->shape().shape);
         report(static_cast<int>(50.0 * (i + 1) / bodies.size()));
         if (aborted())

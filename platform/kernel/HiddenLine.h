@@ -88,6 +88,11 @@ public:
                        void* reserved2 = nullptr);
 
     void set_method(AhlMethod method);
+    // Fineness of the polygonal method's meshes: the largest distance between a face and its
+    // mesh, relative to the face's size, and the largest angle (radians) between neighbouring
+    // mesh normals. Finer meshes place visibility changes on curved edges more exactly and cost
+    // time. Defaults 0.01 and 0.5; values that are not positive are ignored.
+    void set_mesh_deflection(double relative, double angular);
 
     outcome compute_hidden_line();
     // Appends one AHL_EDGE per drawn edge, in body order. The entries belong to the caller.

@@ -21,6 +21,7 @@ void hidden_lines(std::vector<BODY*> bodies, const position& eye, const position
                   Results& out, int occlusion = 1, AhlMethod method = AhlMethod::exact) {
     AHL ahl;
     ahl.set_method(method);
+    ahl.set_mesh_deflection(0.002, 0.1);
     ahl.set_occlusion(occlusion);
     ASSERT_TRUE(ahl.set_view(eye, target, 0).ok());
     ASSERT_TRUE(ahl.set_bodies(static_cast<int>(bodies.size()), bodies.data()).ok());
