@@ -56,6 +56,7 @@
 #include "modeler/topology/Vertex.h"
 #include "modeler/topology/VertexSurfaceData.h"
 
+#include "modeler/construction/Bulge.h"
 #include "modeler/construction/CircleCurve.h"
 #include "modeler/construction/ConeSurface.h"
 #include "modeler/construction/CylinderSurface.h"
