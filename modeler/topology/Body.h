@@ -19,11 +19,13 @@ namespace Facetron {
 class Curve;
 class Edge;
 class Face;
+class OutputPolylineCallback;
 class OutputTriangleCallback;
 class Surface;
 class TriangleCache;
 class Vertex;
 enum TriangulationType : int;
+enum HiddenLineDrawingImprove : int;
 
 // A closed polyhedral solid. It owns its vertices, faces (with the edges of their loops),
 // surfaces, curves and triangle cache through intrusive singly linked lists; nothing points
@@ -165,6 +167,33 @@ public:
     void setAEFAndBEFFlags() const;
     // Stores the hidden-line settings in the flags; an unknown mode keeps the stored one.
     void setHiddenLineParams(HiddenLinesDisplay mode, bool showApproxEdges, bool showBridgeEdges);
+
+    // Draws this body and every body chained to it through next() as seen through view: edges
+    // that are real lines (sharp ones, the silhouette of facetted surfaces, and what the
+    // bodies' settings add) in visible and hidden pieces. Points come in view coordinates with
+    // inViewSpace, else in world coordinates. Leaves the integer view space, the facing of
+    // faces and the drawn marks for picking. Throws eCallbackObjectPointerIsNull, eBadInput for
+    // a vertex whose coordinates are not finite numbers below kMaxReal, and
+    // eViewPointLiesInsideScene for a vertex in the eye plane of a perspective view, all
+    // before any output. Not reentrant: the callback must not start another display.
+    void hideDisplay(const Transf3d& view, OutputPolylineCallback* callback, bool inViewSpace,
+                     HiddenLineDrawingImprove improve);
+    // hideDisplay into the DXF file named (".dxf" appended when missing), which holds only
+    // the entities. Throws eFileNameIsNull, eFilePointerIsNull when the file cannot be opened,
+    // eFileWriteError when it cannot be written, and the errors of hideDisplay.
+    void hideDisplayDxf(const Transf3d& view, const char* name, bool inViewSpace,
+                        HiddenLineDrawingImprove improve);
+    // triangulate into such a file, as 3DFACE and polyface mesh entities.
+    void triangulateDxf(const char* name, TriangulationType type, bool cache) const;
+
+    // The vertex, drawn edge or front-facing face nearest the viewer under p (a point of the
+    // last hidden-line display's output plane) within tol, searched in this body and the ones
+    // chained to it; body receives the body holding it. Null (and body null) when nothing is
+    // there. Throw ePickingNotPossible before any display has set the view.
+    Vertex* pickVertex(const Point3d& p, double tol, Body** body) const;
+    Edge* pickEdge(const Point3d& p, double tol, Body** body) const;
+    Face* pickFace(const Point3d& p, double tol, Body** body) const;
+    Body* pickBody(const Point3d& p, double tol) const;
 
     // An independent deep copy with the same flags and cached box and no triangle cache.
     Body copy() const;

@@ -73,4 +73,11 @@
 #include "modeler/tessellation/TriangleStripCache.h"
 #include "modeler/tessellation/TriangulationType.h"
 
+#include "modeler/display/DxfDrawing.h"
+#include "modeler/display/DxfGroupWriter.h"
+#include "modeler/display/HiddenLineDrawingImprove.h"
+#include "modeler/display/OutputPolylineCallback.h"
+#include "modeler/display/OutputToDxfFileCallback.h"
+#include "modeler/display/SvgDrawing.h"
+
 #endif
