@@ -108,9 +108,37 @@ void saveAndRestore(const Body& part, const char* path) {
                 restored.isValid() ? "yes" : "no");
 }
 
+// Draws the part in an isometric view with its hidden lines dashed, as an SVG drawing and a
+// DXF drawing next to each other.
+void drawPart(Body& part, const char* drawingBase) {
+    part.setHiddenLineParams(kHiddenLinesShown, false, false);
+    const std::string svgPath = std::string(drawingBase) + ".svg";
+    const std::string dxfPath = std::string(drawingBase) + ".dxf";
+    const std::string entitiesPath = std::string(drawingBase) + "-entities.dxf";
+    try {
+        SvgDrawing svg;
+        startClock();
+        part.hideDisplay(Transf3d::kIsometricView, &svg, true, kImproveArcs);
+        const double seconds = getClock();
+        svg.write(svgPath.c_str());
+        DxfDrawing dxf(dxfPath.c_str());
+        part.hideDisplay(Transf3d::kIsometricView, &dxf, true, kImproveArcs);
+        dxf.close();
+        // The plain file of entities alone, as older DXF readers of the modeler's output expect.
+        part.hideDisplayDxf(Transf3d::kIsometricView, entitiesPath.c_str(), true, kImproveArcs);
+        std::printf(
+            "\nIsometric drawing of the part, hidden lines dashed (%d visible and %d hidden "
+            "lines and arcs, %.1f ms):\n  %s\n  %s (and its entities alone: %s)\n",
+            svg.visibleCount(), svg.hiddenCount(), seconds * 1e3, svgPath.c_str(), dxfPath.c_str(),
+            entitiesPath.c_str());
+    } catch (ErrorCode e) {
+        std::printf("\nCould not draw the part: %s\n", errorString(e));
+    }
+}
+
 }  // namespace
 
-void showPart(const char* partPath) {
+void showPart(const char* partPath, const char* drawingBase) {
     std::printf("\nA part made with Booleans (mm):\n");
     const double length = 120, width = 80, thickness = 10;
     const double holeRadius = 4, bossRadius = 15, bossHeight = 20, boreRadius = 8;
@@ -161,4 +189,5 @@ void showPart(const char* partPath) {
                                                                          : "NOT the part's volume");
 
     saveAndRestore(part, partPath);
+    drawPart(part, drawingBase);
 }
