@@ -50,3 +50,9 @@ TsRxObject* TsRxDictionary::remove(const char* key) {
     mEntries.erase(it);
     return removed;
 }
+
+void TsRxDictionary::forEach(const std::function<void(const char*, TsRxObject*)>& visit) const {
+    for (const auto& entry : mEntries) {
+        visit(entry.first.c_str(), entry.second);
+    }
+}

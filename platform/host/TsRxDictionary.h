@@ -1,6 +1,7 @@
 #ifndef FACETRON_HOST_TSRXDICTIONARY_H
 #define FACETRON_HOST_TSRXDICTIONARY_H
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
 
     // Takes the entry stored under key out and answers it (now the caller's), or null.
     TsRxObject* remove(const char* key);
+
+    // Calls visit with every key and entry, in key order. visit must not add or remove entries.
+    void forEach(const std::function<void(const char*, TsRxObject*)>& visit) const;
 
     unsigned numEntries() const { return static_cast<unsigned>(mEntries.size()); }
     bool deletesObjects() const { return mDeletesObjects; }

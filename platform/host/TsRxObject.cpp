@@ -17,3 +17,8 @@ bool TsRxObject::isKindOf(const TsRxClass* aClass) const {
     const TsRxClass* mine = isA();
     return mine != nullptr && mine->isDerivedFrom(aClass);
 }
+
+TsRxObject* TsRxObject::x(const TsRxClass* extensionClass) const {
+    const TsRxClass* mine = isA();
+    return mine != nullptr ? mine->queryX(extensionClass) : nullptr;
+}

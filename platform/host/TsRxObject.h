@@ -22,6 +22,10 @@ public:
 
     // True when this object's class is aClass or derives from it; false for a null aClass.
     bool isKindOf(const TsRxClass* aClass) const;
+
+    // The protocol extension attached under extensionClass to this object's class or to its
+    // nearest ancestor that has one; null when none has.
+    TsRxObject* x(const TsRxClass* extensionClass) const;
 };
 
 // Declares the class-descriptor members of a runtime class: its descriptor, the descriptor of a

@@ -1,5 +1,8 @@
 #include "platform/host/TsRxRuntime.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 #include "platform/host/TsRxBuiltinClasses.h"
 #include "platform/host/TsRxClass.h"
 #include "platform/host/TsRxDictionary.h"
@@ -71,4 +74,10 @@ bool tsrxUnlockApplication(void* appId) {
 bool tsrxRegisterAppMDIAware(void* appId) {
     TsRxDynamicLinker* linker = dynamicLinker();
     return linker != nullptr && linker->registerAppMDIAware(appId);
+}
+
+void tsrx_abort(const char* message) {
+    std::fprintf(stderr, "tsrx_abort: %s\n", message != nullptr ? message : "");
+    std::fflush(stderr);
+    std::abort();
 }

@@ -21,6 +21,11 @@ TsRxDictionary* tsrxSysRegistry();
 // object that is not a service.
 TsRxService* tsrxRegisterService(const char* name);
 
+// Ends the host: writes "tsrx_abort: " and the message to the standard error stream and aborts
+// the process. For states a module cannot go on from, such as a class name taken by another
+// module's class.
+[[noreturn]] void tsrx_abort(const char* message);
+
 // Forward to the registry's dynamic linker; false when it is missing or does not know appId.
 bool tsrxUnlockApplication(void* appId);
 bool tsrxRegisterAppMDIAware(void* appId);

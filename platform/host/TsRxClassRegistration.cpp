@@ -1,0 +1,78 @@
+// Creation, linking and deletion of runtime classes by name in the registry's class dictionary.
+
+#include <cstring>
+
+#include "platform/host/TsRxBuiltinClasses.h"
+#include "platform/host/TsRxClass.h"
+#include "platform/host/TsRxDictionary.h"
+#include "platform/host/TsRxRuntime.h"
+
+namespace {
+
+TsRxDictionary* classDictionary() {
+    return TsRxDictionary::cast(tsrxSysRegistry()->at(kTsRxClassDictionary));
+}
+
+bool isBuiltin(const TsRxClass* c) {
+    const tsrx_internal::BuiltinClasses& b = tsrx_internal::builtinClasses();
+    return c == b.object || c == b.rxClass || c == b.dictionary || c == b.service ||
+           c == b.dynamicLinker;
+}
+
+}  // namespace
+
+TsRxClass* newTsRxClass(const char* name, const char* parentName, int version,
+                        TsRxConstructor constructor) {
+    TsRxDictionary* classes = classDictionary();
+    if (classes == nullptr || name == nullptr || *name == '\0' || parentName == nullptr ||
+        *parentName == '\0' || classes->has(name)) {
+        return nullptr;
+    }
+    TsRxClass* parent = TsRxClass::cast(classes->at(parentName));
+    auto* created = new TsRxClass(name, parent, version, constructor);
+    if (parent == nullptr) {
+        created->mPendingParent = parentName;
+    }
+    classes->atPut(name, created);
+    return created;
+}
+
+void tsrxBuildClassHierarchy() {
+    TsRxDictionary* classes = classDictionary();
+    if (classes == nullptr) {
+        return;
+    }
+    classes->forEach([classes](const char*, TsRxObject* entry) {
+        TsRxClass* c = TsRxClass::cast(entry);
+        if (c == nullptr || !c->hasPendingParent()) {
+            return;
+        }
+        TsRxClass* parent = TsRxClass::cast(classes->at(c->pendingParentName()));
+        // A parent that is the class itself or one of its descendants would close a cycle.
+        if (parent != nullptr && !parent->isDerivedFrom(c)) {
+            c->mParent = parent;
+            c->mPendingParent.clear();
+        }
+    });
+}
+
+bool deleteTsRxClass(TsRxClass* aClass) {
+    TsRxDictionary* classes = classDictionary();
+    if (aClass == nullptr || classes == nullptr || isBuiltin(aClass) ||
+        classes->at(aClass->name()) != aClass) {
+        return false;
+    }
+    bool hasChildren = false;
+    classes->forEach([&](const char*, TsRxObject* entry) {
+        const TsRxClass* c = TsRxClass::cast(entry);
+        if (c != nullptr && c != aClass && c->myParent() == aClass) {
+            hasChildren = true;
+        }
+    });
+    if (hasChildren) {
+        return false;
+    }
+    classes->remove(aClass->name());
+    delete aClass;
+    return true;
+}
