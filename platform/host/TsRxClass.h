@@ -69,6 +69,22 @@ private:
 TsRxClass* newTsRxClass(const char* name, const char* parentName, int version = 0,
                         TsRxConstructor constructor = nullptr);
 
+// The class a library defines for good: made below parent and entered in the class dictionary
+// on first call, or the class already entered under that name when it is a class (so that one
+// name means one class). Such classes are never deleted by deleteTsRxClass.
+TsRxClass* tsrxProvideClass(const char* name, TsRxClass* parent, int version = 0,
+                            TsRxConstructor constructor = nullptr);
+
+// Defines desc() and isA() of a class a library defines for good (see TSRX_DECLARE_MEMBERS).
+#define TSRX_DEFINE_MEMBERS(CLASS, PARENT)                                             \
+    TsRxClass* CLASS::desc() {                                                         \
+        static TsRxClass* const descriptor = tsrxProvideClass(#CLASS, PARENT::desc()); \
+        return descriptor;                                                             \
+    }                                                                                  \
+    TsRxClass* CLASS::isA() const {                                                    \
+        return desc();                                                                 \
+    }
+
 // Links every class of the class dictionary whose parent was not known when it was made to the
 // parent of that name, when it is there now.
 void tsrxBuildClassHierarchy();

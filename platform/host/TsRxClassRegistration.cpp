@@ -1,6 +1,7 @@
 // Creation, linking and deletion of runtime classes by name in the registry's class dictionary.
 
 #include <cstring>
+#include <set>
 
 #include "platform/host/TsRxBuiltinClasses.h"
 #include "platform/host/TsRxClass.h"
@@ -13,10 +14,16 @@ TsRxDictionary* classDictionary() {
     return TsRxDictionary::cast(tsrxSysRegistry()->at(kTsRxClassDictionary));
 }
 
+// Classes of the libraries, which their code reaches through static pointers.
+std::set<const TsRxClass*>& permanentClasses() {
+    static std::set<const TsRxClass*> classes;
+    return classes;
+}
+
 bool isBuiltin(const TsRxClass* c) {
     const tsrx_internal::BuiltinClasses& b = tsrx_internal::builtinClasses();
     return c == b.object || c == b.rxClass || c == b.dictionary || c == b.service ||
-           c == b.dynamicLinker;
+           c == b.dynamicLinker || permanentClasses().count(c) != 0;
 }
 
 }  // namespace
@@ -75,4 +82,18 @@ bool deleteTsRxClass(TsRxClass* aClass) {
     classes->remove(aClass->name());
     delete aClass;
     return true;
+}
+
+TsRxClass* tsrxProvideClass(const char* name, TsRxClass* parent, int version,
+                            TsRxConstructor constructor) {
+    TsRxDictionary* classes = classDictionary();
+    TsRxClass* c = classes != nullptr ? TsRxClass::cast(classes->at(name)) : nullptr;
+    if (c == nullptr) {
+        c = new TsRxClass(name, parent, version, constructor);
+        if (classes != nullptr) {
+            delete classes->atPut(name, c);
+        }
+    }
+    permanentClasses().insert(c);
+    return c;
 }
