@@ -13,7 +13,7 @@
 #include "platform/host/gi/TsGiDraw.h"
 
 struct RecordedCall {
-    std::string name;                // "circle", "arc", "polyline", "shell", "mesh", "text"...
+    std::string name;                 // "circle", "arc", "polyline", "shell", "mesh", "text"...
     std::vector<TsGePoint3d> points;  // world points
     std::vector<double> numbers;      // radius, sweep angle... (radii scaled to world)
     std::vector<int> ints;            // face lists, edge visibility, arc type, marker...
@@ -133,8 +133,8 @@ public:
         calls.push_back(call);
         return false;
     }
-    bool shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t size, const std::int32_t* faces,
-               const TsGiEdgeData* edges) override {
+    bool shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t size,
+               const std::int32_t* faces, const TsGiEdgeData* edges) override {
         RecordedCall call = make("shell", std::vector<TsGePoint3d>(v, v + nv));
         call.ints.assign(faces, faces + size);
         // Edge visibilities follow the face list, one per face edge.
@@ -148,8 +148,8 @@ public:
         calls.push_back(call);
         return false;
     }
-    bool text(const TsGePoint3d& p, const TsGeVector3d&, const TsGeVector3d&, double height,
-              double, double, const char* message) override {
+    bool text(const TsGePoint3d& p, const TsGeVector3d&, const TsGeVector3d&, double height, double,
+              double, const char* message) override {
         RecordedCall call = make("text", {p});
         call.numbers = {height};
         call.text = message;
