@@ -206,6 +206,10 @@ Filtered filterGroups(const std::vector<Group>& g) {
     std::string section;
     size_t i = 0;
     while (i < g.size()) {
+        if (g[i].code == 999) {  // comments may stand anywhere
+            ++i;
+            continue;
+        }
         if (g[i].code != 0) {
             if (section.empty()) {
                 throw BadDxf{"line " + std::to_string(g[i].line) + ": group code " +
@@ -340,7 +344,12 @@ public:
         }
     }
 
-    void addLayer(const DL_LayerData& data) override { mStaging.layers.push_back(data); }
+    // A layer that is off has a negative colour number; dxflib's flag does not always say so.
+    void addLayer(const DL_LayerData& data) override {
+        DL_LayerData layer = data;
+        layer.off = data.off || mDxf.getIntValue(62, 7) < 0;
+        mStaging.layers.push_back(layer);
+    }
 
     void addBlock(const DL_BlockData& data) override {
         flushSpline();
