@@ -17,6 +17,8 @@ for occt in libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-al
     libocct-visualization-dev; do
     need_package "$occt"
 done
+need_package libdxflib-dev
+need_package python3-ezdxf
 for extra in "$@"; do need_package "$extra"; done
 
 if ((${#missing[@]})); then
