@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/host/TsRxClass.h"
 #include "platform/host/TsRxDictionary.h"
 #include "platform/host/TsRxRuntime.h"
@@ -218,6 +220,73 @@ TEST(TsDbDatabaseTest, SolidsOwnTheirKernelBodyThroughTheInstalledOperations) {
     region.setBody(reinterpret_cast<BODY*>(&region));  // never dereferenced without a kernel
     EXPECT_EQ(region.transformBy(TsGeMatrix3d()), Tesk::eNoKernel);
     region.setBody(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TsDbDatabaseTest, ViewportsCarryTheirViewClippingAndUcsIntoCopies) {
+    TsDbViewport v;
+    EXPECT_EQ(v.viewDirection(), TsGeVector3d::kZAxis) << "the default is the plan view";
+    EXPECT_TRUE(v.isUcsWorld());
+    v.setViewTarget({1, 2, 3});
+    v.setViewDirection({0, -1, 1});
+    v.setHeight(20);
+    v.setWidth(30);
+    v.setViewHeight(15);
+    v.setViewCenter({4, 5});
+    v.setTwistAngle(0.3);
+    v.setLensLength(35);
+    v.setFrontClipOn();
+    v.setBackClipOn();
+    v.setFrontClipAtEyeOn();
+    v.setFrontClipDistance(7);
+    v.setBackClipDistance(-9);
+    v.setPerspectiveOn();
+    v.setCircleSides(500);
+    v.setTransparent();
+    v.setCustomScale(0.5);
+    v.setStandardScale(3);
+    v.setElevation(2);
+    v.setUcsPerViewport(false);
+    v.setRenderMode(TsDb::kHiddenLine);
+    v.setOrthographicView(TsDb::kFrontView);
+    v.setNonRectClipOn();
+    v.setUcs({1, 1, 1}, {0, 1, 0}, {-1, 0, 0});
+    std::unique_ptr<TsDbViewport> copy(v.clone());
+    EXPECT_EQ(copy->viewTarget(), TsGePoint3d(1, 2, 3));
+    EXPECT_EQ(copy->viewDirection(), TsGeVector3d(0, -1, 1));
+    EXPECT_EQ(copy->height(), 20);
+    EXPECT_EQ(copy->width(), 30);
+    EXPECT_EQ(copy->viewHeight(), 15);
+    EXPECT_EQ(copy->viewCenter(), TsGePoint2d(4, 5));
+    EXPECT_EQ(copy->twistAngle(), 0.3);
+    EXPECT_EQ(copy->lensLength(), 35);
+    EXPECT_TRUE(copy->isFrontClipOn() && copy->isBackClipOn() && copy->isFrontClipAtEyeOn());
+    EXPECT_EQ(copy->frontClipDistance(), 7);
+    EXPECT_EQ(copy->backClipDistance(), -9);
+    EXPECT_TRUE(copy->isPerspectiveOn());
+    EXPECT_EQ(copy->circleSides(), 500);
+    EXPECT_TRUE(copy->isTransparent());
+    EXPECT_EQ(copy->customScale(), 0.5);
+    EXPECT_EQ(copy->standardScale(), 3);
+    EXPECT_EQ(copy->elevation(), 2);
+    EXPECT_FALSE(copy->isUcsSavedWithViewport());
+    EXPECT_EQ(copy->renderMode(), TsDb::kHiddenLine);
+    EXPECT_EQ(copy->orthographicView(), TsDb::kFrontView);
+    EXPECT_TRUE(copy->isNonRectClipOn());
+    EXPECT_TRUE(copy->objectId().isNull()) << "a copy starts outside any database";
+    TsGePoint3d origin;
+    TsGeVector3d x, y;
+    ASSERT_EQ(copy->getUcs(origin, x, y), Tesk::eOk);
+    EXPECT_FALSE(copy->isUcsWorld());
+    EXPECT_EQ(origin, TsGePoint3d(1, 1, 1));
+    EXPECT_EQ(y, TsGeVector3d(-1, 0, 0));
+    copy->setUcs(TsDb::kFrontView);
+    EXPECT_EQ(copy->ucsOrthographic(), TsDb::kFrontView);
+    copy->getUcs(origin, x, y);
+    EXPECT_EQ(y, TsGeVector3d(0, 0, 1));
 }
 
 }  // namespace
