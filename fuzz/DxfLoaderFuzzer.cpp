@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/host/db/TsDbBlockReference.h"
 #include "platform/host/db/TsDbBlockTableRecord.h"
 #include "platform/host/db/TsDbDatabase.h"
 #include "platform/host/dxf/TsDxfReader.h"
@@ -42,9 +43,13 @@ void exercise(TsDbObjectId block) {
         if (tsdbOpenObject(entity, it.getEntityId(), TsDb::kForRead) != Tesk::eOk) {
             continue;
         }
-        RecordingDraw draw;
-        entity->worldDraw(&draw);
-        require(draw.recorder().depth() == 1, "a drawing left a transform pushed");
+        // A reference draws its whole block tree, up to the loader's limit of ten million
+        // entities; its drawing is left to the tests, its explode (one level) is done here.
+        if (TsDbBlockReference::cast(entity) == nullptr) {
+            RecordingDraw draw;
+            entity->worldDraw(&draw);
+            require(draw.recorder().depth() == 1, "a drawing left a transform pushed");
+        }
         TsDbEntity* copy = nullptr;
         if (entity->getTransformedCopy(move, copy) == Tesk::eOk) {
             delete copy;

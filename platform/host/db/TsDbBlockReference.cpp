@@ -1,6 +1,8 @@
 #include "platform/host/db/TsDbBlockReference.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/host/db/TsDbBlockTableRecord.h"
@@ -19,20 +21,27 @@ TsGePoint3d blockOrigin(TsDbObjectId block) {
     return origin;
 }
 
-// Whether block, entered along the chain in visiting, reaches a block already on the chain or
-// goes deeper than the limit.
-bool reachesItself(TsDbObjectId block, std::set<TsDbObjectId>& visiting, int depth) {
-    if (depth > TsDbBlockReference::kMaxNesting || visiting.count(block) != 0) {
-        return true;
+// The depth of the block's nesting (0 for a block without references), or -1 when the block
+// reaches a block on the current path (it inserts itself) or nests deeper than the limit.
+// Blocks already measured are not walked again, so shared blocks cost one walk each.
+int nestingDepth(TsDbObjectId block, std::set<TsDbObjectId>& onPath,
+                 std::map<TsDbObjectId, int>& measured) {
+    const auto known = measured.find(block);
+    if (known != measured.end()) {
+        return known->second;
+    }
+    if (onPath.count(block) != 0 ||
+        static_cast<int>(onPath.size()) > TsDbBlockReference::kMaxNesting) {
+        return -1;
     }
     TsDbBlockTableRecord* record = nullptr;
     if (tsdbOpenObject(record, block, TsDb::kForRead) != Tesk::eOk) {
-        return false;
+        return 0;
     }
     const std::vector<TsDbObjectId> ids = record->entityIds();
     record->close();
-    visiting.insert(block);
-    bool found = false;
+    onPath.insert(block);
+    int depth = 0;
     for (const TsDbObjectId& id : ids) {
         TsDbBlockReference* ref = nullptr;
         if (tsdbOpenObject(ref, id, TsDb::kForRead) != Tesk::eOk) {
@@ -40,13 +49,16 @@ bool reachesItself(TsDbObjectId block, std::set<TsDbObjectId>& visiting, int dep
         }
         const TsDbObjectId inner = ref->blockTableRecord();
         ref->close();
-        if (reachesItself(inner, visiting, depth + 1)) {
-            found = true;
+        const int below = nestingDepth(inner, onPath, measured);
+        if (below < 0 || below + 1 > TsDbBlockReference::kMaxNesting) {
+            depth = -1;
             break;
         }
+        depth = std::max(depth, below + 1);
     }
-    visiting.erase(block);
-    return found;
+    onPath.erase(block);
+    measured[block] = depth;
+    return depth;
 }
 
 // The blocks whose drawing is under way, so that a block drawn inside itself stops.
@@ -98,8 +110,9 @@ Tesk::ErrorStatus TsDbBlockReference::transformBy(const TsGeMatrix3d& m) {
 }
 
 bool TsDbBlockReference::isSelfReferencing(TsDbObjectId block) {
-    std::set<TsDbObjectId> visiting;
-    return reachesItself(block, visiting, 0);
+    std::set<TsDbObjectId> onPath;
+    std::map<TsDbObjectId, int> measured;
+    return nestingDepth(block, onPath, measured) < 0;
 }
 
 Tesk::ErrorStatus TsDbBlockReference::explode(TsArray<TsDbEntity*>& entities) const {

@@ -43,6 +43,8 @@ namespace {
 constexpr double kDegToRad = 0.017453292519943295;
 // dxflib reads lines into buffers of 1024 characters; a longer line would stall its reader.
 constexpr size_t kMaxLineLength = 1000;
+// The most entities model space may stand for with every block reference followed.
+constexpr double kMaxExpandedEntities = 10e6;
 
 struct Group {
     int code;
@@ -712,6 +714,30 @@ void checkBlocks(const Staging& staging) {
                          std::to_string(TsDbBlockReference::kMaxNesting) + " levels (at block '" +
                          b.name + "')"};
         }
+    }
+    // How many entities each block stands for once its references are followed: blocks that
+    // each insert the next many times would make a small file draw without end.
+    std::map<std::string, double> expanded;
+    std::function<double(const StagedBlock&)> size = [&](const StagedBlock& b) -> double {
+        const std::string key = upper(b.name);
+        const auto known = expanded.find(key);
+        if (known != expanded.end()) {
+            return known->second;
+        }
+        double n = 0;
+        for (const StagedEntity& e : b.entities) {
+            n += 1 + (e.insertedBlock.empty() ? 0 : size(*byName.at(upper(e.insertedBlock))));
+        }
+        expanded[key] = n;
+        return n;
+    };
+    double total = 0;
+    for (const StagedEntity& e : staging.modelSpace) {
+        total += 1 + (e.insertedBlock.empty() ? 0 : size(*byName.at(upper(e.insertedBlock))));
+    }
+    if (total > kMaxExpandedEntities) {
+        throw BadDxf{"the drawing's block references expand to more than " +
+                     std::to_string(static_cast<long>(kMaxExpandedEntities)) + " entities"};
     }
 }
 

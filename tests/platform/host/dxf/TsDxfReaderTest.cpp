@@ -309,6 +309,24 @@ TEST(TsDxfReaderTest, BrokenDrawingsGiveAClearErrorAndChangeNothing) {
              return blocksDrawing(blocks, "0\nINSERT\n2\nB0\n10\n0\n20\n0\n30\n0\n");
          },
          "nest deeper than 64"},
+        {"blocks expanding without end",
+         [](const std::string&) {
+             // Each of 30 blocks inserts the next one ten times: 10^30 lines to draw.
+             std::string blocks;
+             for (int i = 0; i < 30; ++i) {
+                 std::string b =
+                     "0\nBLOCK\n2\nL" + std::to_string(i) + "\n70\n0\n10\n0\n20\n0\n30\n0\n";
+                 for (int k = 0; k < 10; ++k) {
+                     b +=
+                         i < 29
+                             ? "0\nINSERT\n2\nL" + std::to_string(i + 1) + "\n10\n0\n20\n0\n30\n0\n"
+                             : std::string("0\nLINE\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n");
+                 }
+                 blocks += b + "0\nENDBLK\n";
+             }
+             return blocksDrawing(blocks, "0\nINSERT\n2\nL0\n10\n0\n20\n0\n30\n0\n");
+         },
+         "expand to more than 10000000 entities"},
         {"unclosed section",
          [](const std::string&) { return std::string("0\nSECTION\n2\nENTITIES\n0\nEOF\n"); },
          "not closed"},
