@@ -37,7 +37,8 @@ Tesk::ErrorStatus TsDbSpline::setNurbsData(int degree, bool rational, bool close
 
 bool TsDbSpline::isValidNurbs() const {
     const int n = mControlPoints.length();
-    if (mDegree < 1 || n < mDegree + 1 || mKnots.length() != n + mDegree + 1) {
+    if (mDegree < 1 || mDegree > kMaxDegree || n < mDegree + 1 ||
+        mKnots.length() != n + mDegree + 1) {
         return false;
     }
     for (int i = 0; i < mKnots.length(); ++i) {

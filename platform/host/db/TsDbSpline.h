@@ -26,9 +26,11 @@ public:
                                    TsArray<TsGePoint3d>& controlPoints, TsArray<double>& knots,
                                    TsArray<double>& weights, double& controlPtTol,
                                    double& knotTol) const;
-    // Degree at least 1, at least degree + 1 control points, the right number of
+    // Degree 1 to kMaxDegree, at least degree + 1 control points, the right number of
     // non-decreasing knots, a positive weight per control point when rational.
     bool isValidNurbs() const;
+    // Evaluation costs the square of the degree; drawings use far less than this.
+    static constexpr int kMaxDegree = 25;
 
     int degree() const { return mDegree; }
     bool isRational() const { return mRational; }
