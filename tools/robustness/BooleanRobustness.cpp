@@ -22,16 +22,19 @@ struct Options {
     int family = -1;  // every family
     int single = -1;  // one case only, verbosely
     bool verbose = false;
+    bool printBodies = false;  // with --case: print each result body in full
 };
 
 void usage(const char* program) {
-    std::fprintf(stderr,
-                 "usage: %s [--seed N] [--cases N] [--family generic|grid|coaxial|degenerate|all]"
-                 " [--verbose] [--case K]\n"
-                 "  --cases N   cases in all, spread evenly over the families run (default 10000)\n"
-                 "  --case K    rerun case K of the family (of each family with all) verbosely\n"
-                 "Exits with 1 when any property failed, 2 for a bad command line.\n",
-                 program);
+    std::fprintf(
+        stderr,
+        "usage: %s [--seed N] [--cases N] [--family generic|grid|coaxial|degenerate|all]"
+        " [--verbose] [--case K [--print-bodies]]\n"
+        "  --cases N   cases in all, spread evenly over the families run (default 10000)\n"
+        "  --case K    rerun case K of the family (of each family with all) verbosely\n"
+        "  --print-bodies  with --case, print every result body in full (to compare builds)\n"
+        "Exits with 1 when any property failed, 2 for a bad command line.\n",
+        program);
 }
 
 bool parseNumber(const char* text, long long low, long long high, long long& value) {
@@ -51,6 +54,8 @@ bool parse(int argc, char** argv, Options& options) {
         long long value = 0;
         if (arg == "--verbose") {
             options.verbose = true;
+        } else if (arg == "--print-bodies") {
+            options.printBodies = true;
         } else if (arg == "--seed" && hasValue && parseNumber(argv[++i], 0, 0xffffffffll, value)) {
             options.seed = static_cast<std::uint32_t>(value);
         } else if (arg == "--cases" && hasValue && parseNumber(argv[++i], 1, 100000000, value)) {
@@ -86,7 +91,7 @@ int main(int argc, char** argv) {
     for (int family = first; family <= last; ++family) {
         if (options.single >= 0) {
             const RobustnessCase c = makeCase(family, options.seed, options.single);
-            report.add(c, runCase(c, true));
+            report.add(c, runCase(c, true, options.printBodies));
             continue;
         }
         // The first families take the remainder.

@@ -188,7 +188,7 @@ const char* operationName(int op) {
     return op >= 0 && op < kOperationCount ? kOperationNames[op] : "?";
 }
 
-CaseOutcome runCase(const RobustnessCase& c, bool verbose) {
+CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
     // Point containment fires its rays in directions drawn from rand().
     std::srand(c.caseSeed);
     CaseOutcome out;
@@ -216,6 +216,9 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose) {
                 std::printf("  %-12s %s, volume %.17g, %d faces, %d vertices\n", operationName(op),
                             o.failures.empty() ? "ok" : "FAILED", o.volume, result.faceCount(),
                             result.vertexCount());
+            }
+            if (verbose && printBodies) {
+                result.print(stdout);
             }
         } catch (ErrorCode code) {
             o.status = kThrown;

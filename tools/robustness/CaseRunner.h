@@ -38,8 +38,9 @@ struct CaseOutcome {
 };
 
 // Runs the three operations on copies of the case's operands and checks every result.
-// Verbose mode prints the case, each outcome and the validity report of a failing body.
-CaseOutcome runCase(const RobustnessCase& c, bool verbose);
+// Verbose mode prints the case, each outcome and the validity report of a failing body; with
+// printBodies also each result body in full.
+CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies = false);
 
 }  // namespace robustness
 }  // namespace Facetron
