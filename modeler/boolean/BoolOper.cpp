@@ -1,13 +1,13 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanVolumeBounds.h"
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/Body.h"
 
 namespace Facetron {
 
 Body Body::boolOper(Body& other, BoolOperType type) {
     BooleanEngine& engine = BooleanEngine::instance();
-    engine.reset();
     if (&other == this) {
         switch (type) {
             case eUnion:
@@ -30,6 +30,8 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     const bool boundVolume = !isNegated() && !other.isNegated() && !isNull() && !other.isNull() &&
                              type >= eUnion && type <= eIntersection;
     try {
+        // Frees what the previous operation left behind; may itself run out of memory.
+        engine.reset();
         if (complement) {
             negate();
         }
@@ -47,15 +49,16 @@ Body Body::boolOper(Body& other, BoolOperType type) {
         const double volumeB =
             type == eIntersection ? -engine.operandVolume(1) : engine.operandVolume(1);
         if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, enclosedVolume(u))) {
-            throwInternal(1033);
+            throwInternal(InternalCode::kImplausibleResult, "boolean: volume out of bounds");
         }
         modified();
         other.modified();
         u.mergeCoplanarEntities();
         return u;
-    } catch (ErrorCode) {
-        // The operands' entities may already belong to the half-built result: the engine takes
-        // whatever is left and frees it with that result at the next operation.
+    } catch (...) {
+        // Whatever the failure (an internal code, an allocation that failed), the operands'
+        // entities may already belong to the half-built result: the engine takes whatever is
+        // left and frees it with that result at the next operation.
         engine.abandon(*this, other);
         modified();
         other.modified();

@@ -5,6 +5,7 @@
 #include "modeler/boolean/LoopWalk.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/RingWalk.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Color.h"
 #include "modeler/topology/Curve.h"
@@ -117,7 +118,8 @@ void BooleanEngine::assemble() {
         moveGeometry(*operand);
     }
     if ((result.faceList() != nullptr) != (result.vertexList() != nullptr) || !sound) {
-        throwInternal(1033);
+        throwInternal(InternalCode::kImplausibleResult,
+                      "assemble: faces without vertices or unsound");
     }
 }
 

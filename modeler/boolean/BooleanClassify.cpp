@@ -3,6 +3,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
@@ -25,7 +26,7 @@ bool isSingleMark(unsigned m) {
 std::vector<Edge*> loopOf(Edge* e) {
     const int n = checkedLoopLength(e);
     if (n < 0) {
-        throwInternal(1013);
+        throwInternal(InternalCode::kNoPlaceForNewEdge, "loop copy: loop not closed");
     }
     std::vector<Edge*> loop;
     loop.reserve(n);
@@ -128,10 +129,10 @@ void BooleanEngine::propagate(Edge* e) {
             return true;
         });
     if (n < 0) {
-        throwInternal(1013);
+        throwInternal(InternalCode::kNoPlaceForNewEdge, "propagate: loop not closed");
     }
     if (marksDisagree) {
-        throwInternal(1016);
+        throwInternal(InternalCode::kLoopMarksDisagree, "propagate: marks disagree");
     }
     Edge* r = e;
     if (m == 0) {
@@ -144,7 +145,8 @@ void BooleanEngine::propagate(Edge* e) {
         }
         if (m == 0) {
             // Neither marked nor next to the intersection: nothing can classify this loop.
-            throwInternal(1014);
+            throwInternal(InternalCode::kUnclassifiableComponent,
+                          "propagate: no mark and no intersection");
         }
     }
     r = e;
@@ -155,11 +157,13 @@ void BooleanEngine::propagate(Edge* e) {
         }
         for (Edge* s = r->partner(); s != r; s = s->partner()) {
             if (s->isFlagOn(kEdgeOnIntersection)) {
-                throwInternal(1017);
+                throwInternal(InternalCode::kLoopBordersIntersection,
+                              "propagate: ring on the intersection");
             }
             const unsigned c = s->flags() & kEdgeClassMarks;
             if (c != 0 && c != m) {
-                throwInternal(1018);
+                throwInternal(InternalCode::kNeighbourMarkDisagrees,
+                              "propagate: neighbour marked otherwise");
             }
             s->setFlagOn(m);
             moveToQueue(s->face());
@@ -188,7 +192,7 @@ Face* BooleanEngine::seedFace() {
     if (Face* f = seedByPoint()) {
         return f;
     }
-    throwInternal(1014);
+    throwInternal(InternalCode::kUnclassifiableComponent, "seed: no face answers the point test");
 }
 
 Face* BooleanEngine::seedSection() {
@@ -209,7 +213,7 @@ Face* BooleanEngine::seedSection() {
             return f;
         }
     }
-    throwInternal(1015);
+    throwInternal(InternalCode::kSectionFaceOnPlane, "seed: section face on the plane");
 }
 
 Face* BooleanEngine::seedByBox() {

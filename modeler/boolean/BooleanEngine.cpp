@@ -65,26 +65,31 @@ void BooleanEngine::Leftovers::free() {
 }
 
 void BooleanEngine::reset() {
+    // What abandon would take over goes first: should an allocation below fail, an abandon
+    // that follows finds nothing of an earlier operation (whose faces a result may own now).
+    faces_[0].clear();
+    faces_[1].clear();
+    holdsFaces_ = false;
+    unlisted_[0] = unlisted_[1] = nullptr;
     leftovers_.free();
+    // Cleared before each allocation, so that one that fails leaves nothing freed twice.
     delete result_;
+    result_ = nullptr;
     result_ = new Body();
     delete sentinel_;
+    sentinel_ = nullptr;
     sentinel_ = new Face();
     operands_[0] = operands_[1] = nullptr;
     active_[0] = active_[1] = nullptr;
     queueHead_ = queueTail_ = nullptr;
     ring_ = nullptr;
     commonBox_ = Interval3d::kNull;
-    faces_[0].clear();
-    faces_[1].clear();
-    holdsFaces_ = false;
     std::vector<double>().swap(distances_);
     std::vector<int>().swap(signs_);
     std::vector<Edge*>().swap(pairEdges_);
     loopRuns_.clear();
     newEdgesAt_.clear();
     pointsUsed_ = 0;
-    unlisted_[0] = unlisted_[1] = nullptr;
     operandVolumes_[0] = operandVolumes_[1] = 0.0;
 }
 

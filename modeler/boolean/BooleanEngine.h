@@ -48,6 +48,7 @@
 
 #include "modeler/boolean/IntersectionPoint.h"
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Point3d.h"
 
@@ -59,11 +60,6 @@ class Edge;
 class Face;
 class Surface;
 class Vertex;
-
-// Internal consistency failures are thrown as codes above the named ones.
-[[noreturn]] inline void throwInternal(int code) {
-    throw static_cast<ErrorCode>(code);
-}
 
 class BooleanEngine {
 public:

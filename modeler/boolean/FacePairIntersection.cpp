@@ -7,6 +7,7 @@
 #include "modeler/boolean/FacePairAxis.h"
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Color.h"
@@ -265,12 +266,12 @@ private:
         p->onBoth = p->onFace[0] && p->onFace[1];
         if (fromVertex != nullptr) {
             if (side.startCount == IntersectionPoint::kMaxStartEdges) {
-                throwInternal(1007);
+                throwInternal(InternalCode::kTooManyStartEdges, "pair add point: start edge");
             }
             side.startEdges[side.startCount++] = e;
         } else {
             if (side.crossedCount == IntersectionPoint::kMaxCrossedEdges) {
-                throwInternal(1006);
+                throwInternal(InternalCode::kThirdCrossedEdge, "pair add point: crossed edge");
             }
             side.crossedEdges[side.crossedCount++] = e;
         }
@@ -280,7 +281,8 @@ private:
             Edge* const arriving = e->prev();
             if (arriving->vertex()->point()[axis_] > k) {
                 if (side.segmentCount == IntersectionPoint::kMaxSegmentEdges) {
-                    throwInternal(1008);
+                    throwInternal(InternalCode::kThirdArrivingSegmentEdge,
+                                  "pair add point: arriving edge");
                 }
                 side.segmentEdges[side.segmentCount++] = arriving;
             }
@@ -289,15 +291,17 @@ private:
             side.delta += (((c == 0) == dirPositive_) == (sn > 0)) ? 1 : -1;
         } else if (e->next()->vertex()->point()[axis_] > k) {
             if (side.segmentCount == IntersectionPoint::kMaxSegmentEdges) {
-                throwInternal(1009);
+                throwInternal(InternalCode::kThirdLeavingSegmentEdge,
+                              "pair add point: leaving edge");
             }
             side.segmentEdges[side.segmentCount++] = e;
         }
         if (std::abs(side.delta) >= 3) {
-            throwInternal(1010);
+            throwInternal(InternalCode::kCrossingDeltaTooLarge, "pair add point: delta");
         }
         if (side.crossedCount > 0 && side.startCount > 0) {
-            throwInternal(1011);
+            throwInternal(InternalCode::kCrossingAtOwnVertex,
+                          "pair add point: crossing at a vertex");
         }
     }
 
@@ -334,7 +338,7 @@ private:
             for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
                 v += p->side[c].delta;
                 if (v < 0 || v > 2) {
-                    throwInternal(1002);
+                    throwInternal(InternalCode::kCrossingStateOutOfRange, "pair states");
                 }
                 p->side[c].state = v;
                 if (before != nullptr && before->side[c].segmentCount > 0 && !p->onFace[c]) {
@@ -343,7 +347,7 @@ private:
                 before = p;
             }
             if (v != 0) {
-                throwInternal(1003);
+                throwInternal(InternalCode::kCrossingStateNotClosed, "pair states");
             }
         }
         for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
@@ -386,7 +390,8 @@ private:
                     Edge* const g = s.crossedEdges[i];
                     splitAt(g, v);
                     if (s.startCount == IntersectionPoint::kMaxStartEdges) {
-                        throwInternal(1004);
+                        throwInternal(InternalCode::kTooManySplitStartEdges,
+                                      "pair split crossed edges");
                     }
                     s.startEdges[s.startCount++] = g->next();
                 }
@@ -457,7 +462,7 @@ private:
         Edge* r = g0;
         do {
             if (r->isFlagOn(kEdgeOnIntersection)) {
-                throwInternal(1005);
+                throwInternal(InternalCode::kRingAlreadyOnIntersection, "pair lay segment");
             }
             r->setFlagOn(kEdgeOnIntersection);
             r->face()->setFlagOn(kFaceTouched);

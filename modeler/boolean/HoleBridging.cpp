@@ -5,6 +5,7 @@
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/SectorContainment.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Color.h"
@@ -28,15 +29,15 @@ public:
     int componentCount() const { return static_cast<int>(members_.size()); }
     int newComponent() {
         if (componentCount() >= kMaxComponents) {
-            throwInternal(1021);
+            throwInternal(InternalCode::kTooManyComponents, "bridge holes: components");
         }
         members_.emplace_back();
         return componentCount() - 1;
     }
     // Adds e to component c; the code tells which place overflowed the table.
-    void add(Edge* e, int c, int code) {
+    void add(Edge* e, int c, InternalCode code) {
         if (total_ >= kMaxEdges) {
-            throwInternal(code);
+            throwInternal(code, "bridge holes: edge table full");
         }
         ++total_;
         e->setFlagOn(kEdgeVisited);
@@ -52,7 +53,7 @@ public:
                 }
             }
         }
-        throwInternal(1030);
+        throwInternal(InternalCode::kBridgeTableAtSplit, "bridge holes: edge in no component");
     }
     const std::vector<Edge*>& members(int c) const { return members_[c]; }
     void merge(int from, int into) {
@@ -95,12 +96,12 @@ void BooleanEngine::bridgeHoles(Face* f) {
         Edge* const head = f->edgeLoop();
         const int n = checkedLoopLength(head);
         if (n < 0) {
-            throwInternal(1013);
+            throwInternal(InternalCode::kNoPlaceForNewEdge, "bridge holes: loop not closed");
         }
         Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
             setPendingNext(e, nullptr);
-            table.add(e, first, 1022);
+            table.add(e, first, InternalCode::kBridgeTableFullAtLoop);
         }
     }
     spliceNewEdges(f);
@@ -111,14 +112,14 @@ void BooleanEngine::bridgeHoles(Face* f) {
             Edge* const e = table.members(c)[i];
             for (Edge* r = e->partner(); r != e; r = r->partner()) {
                 if (r->face() == f && r->isFlagOff(kEdgeVisited)) {
-                    table.add(r, c, 1023);
+                    table.add(r, c, InternalCode::kBridgeTableFullAtRing);
                 }
             }
             if (e->next()->isFlagOff(kEdgeVisited)) {
-                table.add(e->next(), c, 1024);
+                table.add(e->next(), c, InternalCode::kBridgeTableFullAtNext);
             }
             if (e->prev()->isFlagOff(kEdgeVisited)) {
-                table.add(e->prev(), c, 1025);
+                table.add(e->prev(), c, InternalCode::kBridgeTableFullAtPrev);
             }
         }
     };
@@ -126,7 +127,7 @@ void BooleanEngine::bridgeHoles(Face* f) {
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         if (e->isFlagOff(kEdgeVisited)) {
             const int c = table.newComponent();
-            table.add(e, c, 1026);
+            table.add(e, c, InternalCode::kBridgeTableFullAtComponent);
             grow(c);
         }
     }
@@ -156,7 +157,8 @@ void BooleanEngine::bridgeHoles(Face* f) {
         for (Edge* e : table.members(c)) {
             if (e->vertex() == v) {
                 if (static_cast<int>(leavingV.size()) == kMaxEdgesAtVertex) {
-                    throwInternal(1027);
+                    throwInternal(InternalCode::kTooManyEdgesAtBridgeVertex,
+                                  "bridge holes: edges leaving the vertex");
                 }
                 leavingV.push_back(e);
             }
@@ -195,14 +197,15 @@ void BooleanEngine::bridgeHoles(Face* f) {
                     }
                 } else if (onLine && atVertex && g->vertex() == hitEdge->vertex() && g != hitEdge) {
                     if (static_cast<int>(hitEdges.size()) == kMaxEdgesAtVertex) {
-                        throwInternal(1028);
+                        throwInternal(InternalCode::kTooManyEdgesAtBridgeHit,
+                                      "bridge holes: edges at the hit");
                     }
                     hitEdges.push_back(g);
                 }
             }
         }
         if (hitEdge == nullptr) {
-            throwInternal(1029);
+            throwInternal(InternalCode::kBridgeRayMissed, "bridge holes: ray");
         }
         const int into = hitComponent;
 
@@ -223,7 +226,7 @@ void BooleanEngine::bridgeHoles(Face* f) {
             } while (r != hitEdge);
             splitEdgeRing(hitEdge, hv);
             for (Edge* e : inFace) {
-                table.add(e->next(), table.componentOf(e), 1030);
+                table.add(e->next(), table.componentOf(e), InternalCode::kBridgeTableAtSplit);
                 hitEdges.push_back(e->next());
             }
         }
@@ -240,8 +243,8 @@ void BooleanEngine::bridgeHoles(Face* f) {
             e->setFace(f);
             pushNewEdge(f, e);
         }
-        table.add(b1, c, 1031);
-        table.add(b2, c, 1032);
+        table.add(b1, c, InternalCode::kBridgeTableFullAtBridge);
+        table.add(b2, c, InternalCode::kBridgeTableFullAtReturn);
 
         Edge* a = nullptr;
         Edge* l = nullptr;

@@ -1,5 +1,6 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
@@ -32,7 +33,7 @@ unsigned BooleanEngine::classifyLoopAt(const Edge* p) const {
     bool found = false;
     for (const Edge* r = p->partner(); r != p; r = r->partner()) {
         if (r->isFlagOff(kEdgeOnIntersection)) {
-            throwInternal(1019);
+            throwInternal(InternalCode::kRingEdgeOffIntersection, "classify by ring");
         }
         const Face* const g = r->face();
         if (g->isFlagOn(kFaceOfFirstOperand) == firstOperand) {
@@ -50,7 +51,7 @@ unsigned BooleanEngine::classifyLoopAt(const Edge* p) const {
         }
     }
     if (!found) {
-        throwInternal(1020);
+        throwInternal(InternalCode::kRingWithoutOtherOperand, "classify by ring");
     }
     if (best <= kCoplanarCosine) {
         const Vector3d dir = p->next()->vertex()->point() - p->vertex()->point();

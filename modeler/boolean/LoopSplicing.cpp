@@ -3,6 +3,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/PointerSet.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
@@ -17,7 +18,7 @@ void BooleanEngine::spliceNewEdges(Face* f) {
     Edge* const head = f->edgeLoop();
     const int n = checkedLoopLength(head);
     if (n < 0) {
-        throwInternal(1013);
+        throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: old loop not closed");
     }
     oldLoop.reserve(static_cast<std::size_t>(n));
     Edge* g = head;
@@ -49,7 +50,7 @@ void BooleanEngine::spliceNewEdges(Face* f) {
         do {
             if (!seen.insert(e) || e->next() == nullptr || e->next()->prev() != e ||
                 e->face() != f) {
-                throwInternal(1013);
+                throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: loop runs into another");
             }
             e = e->next();
         } while (e != start);
@@ -67,7 +68,7 @@ void BooleanEngine::spliceNewEdges(Face* f) {
                 delete e;
             }
         }
-        throwInternal(1013);
+        throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: edges cut off every loop");
     }
 }
 

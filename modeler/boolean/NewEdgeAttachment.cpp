@@ -4,6 +4,7 @@
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/SectorContainment.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
@@ -74,7 +75,7 @@ void BooleanEngine::attachNewEdge(Edge* n, Edge* m, Vertex* at, Edge* const* sta
         }
         Edge* const z = y->next();
         if (z == nullptr) {
-            throwInternal(1012);
+            throwInternal(InternalCode::kNewEdgeWithoutNext, "attach: no next edge");
         }
         if (!isNewEdge(z) && sectorTest(farOfArriving(y), p, farOfLeaving(z), far, normal)) {
             a = y;
@@ -84,7 +85,7 @@ void BooleanEngine::attachNewEdge(Edge* n, Edge* m, Vertex* at, Edge* const* sta
     }
     if (l == nullptr) {
         if (pairsHere && startCount < 2) {
-            throwInternal(1013);
+            throwInternal(InternalCode::kNoPlaceForNewEdge, "attach: fewer than two start edges");
         }
         if (startCount == 0) {
             return;

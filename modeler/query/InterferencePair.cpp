@@ -1,4 +1,5 @@
 #include "modeler/query/InterferencePair.h"
+#include "modeler/geometry/InternalCode.h"
 
 #include <algorithm>
 #include <cmath>
@@ -99,7 +100,7 @@ bool InterferencePairTest::computeDistances() {
         count_[c] = n;
         const int b = base_[c];
         if (b + n + 1 >= kIndexLimit) {
-            throwInternal(1038);
+            throwInternal(InternalCode::kInterferenceBufferFull, "interference: buffers");
         }
         const Plane& other = face_[1 - c]->plane();
         bool up = false, down = false;
@@ -171,7 +172,8 @@ void InterferencePairTest::addPoint(int c, Edge* e, double t, int sp, int sn) {
         Edge* const arriving = e->prev();
         if (arriving->vertex()->point()[axis_] > k) {
             if (p->segmentCount[c] == InterferencePoint::kMaxSegmentEdges) {
-                throwInternal(1035);
+                throwInternal(InternalCode::kInterferenceThirdArriving,
+                              "interference: arriving edge");
             }
             p->segmentEdges[c][p->segmentCount[c]++] = arriving;
         }
@@ -180,12 +182,12 @@ void InterferencePairTest::addPoint(int c, Edge* e, double t, int sp, int sn) {
         p->delta[c] += (((c == 0) == dirPositive_) == (sn > 0)) ? 1 : -1;
     } else if (e->next()->vertex()->point()[axis_] > k) {
         if (p->segmentCount[c] == InterferencePoint::kMaxSegmentEdges) {
-            throwInternal(1036);
+            throwInternal(InternalCode::kInterferenceThirdLeaving, "interference: leaving edge");
         }
         p->segmentEdges[c][p->segmentCount[c]++] = e;
     }
     if (std::abs(p->delta[c]) >= 3) {
-        throwInternal(1037);
+        throwInternal(InternalCode::kInterferenceDeltaTooLarge, "interference: delta");
     }
 }
 
@@ -200,7 +202,7 @@ BodyInterferenceType InterferencePairTest::walk(Face* a, Face* b, InterferencePo
         for (int c = 0; c < 2; ++c) {
             state[c] += p->delta[c];
             if (state[c] < 0 || state[c] > 2) {
-                throwInternal(1039);
+                throwInternal(InternalCode::kInterferenceStateOutOfRange, "interference: states");
             }
             p->state[c] = state[c];
             if (state[c] > 0) {
@@ -222,7 +224,7 @@ BodyInterferenceType InterferencePairTest::walk(Face* a, Face* b, InterferencePo
         }
     }
     if (state[0] != 0 || state[1] != 0) {
-        throwInternal(1040);
+        throwInternal(InternalCode::kInterferenceStateNotClosed, "interference: states");
     }
     return result;
 }
@@ -265,7 +267,7 @@ bool InterferencePairTest::penetrate(const Face* a, const Face* b, const Edge* e
             r = r->partner();
         } while (r != e2 && r != nullptr);
         if (!found) {
-            throwInternal(1034);
+            throwInternal(InternalCode::kNoPenetratingFace, "interference: penetration");
         }
         if (best <= kCoplanar ? bestNormal % m < 0.0 : bestNormal % nE > 0.0) {
             return true;

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "tools/robustness/ResultChecks.h"
 
@@ -184,6 +185,17 @@ Body operate(int op, Body& a, Body& b) {
 
 }  // namespace
 
+std::string codeText(const OperationOutcome& o) {
+    std::string text = errorString(static_cast<ErrorCode>(o.code));
+    if (const char* name = internalCodeName(o.code)) {
+        text += std::string(" ") + name;
+    }
+    if (!o.site.empty()) {
+        text += " at \"" + o.site + "\"";
+    }
+    return text;
+}
+
 const char* operationName(int op) {
     return op >= 0 && op < kOperationCount ? kOperationNames[op] : "?";
 }
@@ -223,8 +235,11 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
         } catch (ErrorCode code) {
             o.status = kThrown;
             o.code = static_cast<int>(code);
+            if (internalCodeName(o.code) != nullptr && lastInternalSite() != nullptr) {
+                o.site = lastInternalSite();
+            }
             if (verbose) {
-                std::printf("  %-12s threw %s\n", operationName(op), errorString(code));
+                std::printf("  %-12s threw %s\n", operationName(op), codeText(o).c_str());
             }
         }
         if (verbose) {

@@ -17,8 +17,9 @@ enum Status { kPassed, kThrown, kFailed };
 
 struct OperationOutcome {
     Status status = kPassed;
-    // The code thrown, for kThrown.
+    // The code thrown, for kThrown, and for an internal code the site that threw it.
     int code = 0;
+    std::string site;
     // Each failed property as "property: details", for kFailed.
     std::vector<std::string> failures;
     // The result's volume, when its structure was sound enough to measure it.
@@ -36,6 +37,9 @@ struct CaseOutcome {
     // Sample points away from both operands' surfaces that the containment check used.
     int samplePoints = 0;
 };
+
+// The code thrown as text: its number or name, an internal code's name, and the site.
+std::string codeText(const OperationOutcome& o);
 
 // Runs the three operations on copies of the case's operands and checks every result.
 // Verbose mode prints the case, each outcome and the validity report of a failing body; with

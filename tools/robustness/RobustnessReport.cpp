@@ -62,7 +62,7 @@ void RobustnessReport::add(const RobustnessCase& c, const CaseOutcome& outcome) 
         Counts& counts = pair.operations[op];
         if (o.status == kThrown) {
             ++counts.thrown;
-            CodeCounts& code = codes_[o.code];
+            CodeCounts& code = codes_[{o.code, o.site}];
             ++code.perFamily[c.family];
             const bool degenerate = c.family == kDegenerate;
             if (code.first.empty() || (code.firstIsDegenerate && !degenerate)) {
@@ -137,7 +137,10 @@ void RobustnessReport::print() const {
         std::printf("  none\n");
     }
     for (const auto& entry : codes_) {
-        std::printf("  %-32s", errorString(static_cast<ErrorCode>(entry.first)));
+        OperationOutcome thrown;
+        thrown.code = entry.first.first;
+        thrown.site = entry.first.second;
+        std::printf("  %-32s", codeText(thrown).c_str());
         for (int family = 0; family < kFamilyCount; ++family) {
             if (families_[family].cases > 0) {
                 std::printf(" %s %d", familyName(family), entry.second.perFamily[family]);

@@ -52,7 +52,8 @@ private:
 
     std::uint32_t seed_;
     FamilyCounts families_[kFamilyCount];
-    std::map<int, CodeCounts> codes_;
+    // By code and, for internal codes thrown at several places, site.
+    std::map<std::pair<int, std::string>, CodeCounts> codes_;
     std::vector<Failure> failures_;
     // Failed properties by family, property and operation; failed validity checks also by the
     // rule that the hint names.

@@ -8,6 +8,7 @@
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/boolean/SectorContainment.h"
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
@@ -57,6 +58,7 @@ TEST(SectorTest, CounterClockwiseSweeps) {
     }
     EXPECT_EQ(internalCode([&] { sectorTest(v, v, at(1, 0), at(0, 1), up); }), 1001);
     EXPECT_EQ(internalCode([&] { sectorTest(at(1, 0), v, at(0, 1e-11), at(0, 1), up); }), 1001);
+    EXPECT_STREQ(lastInternalSite(), "sector test");
 }
 
 // Runs the engine's preparation on two bodies and gives access to their faces.

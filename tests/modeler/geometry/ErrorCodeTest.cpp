@@ -1,9 +1,11 @@
 #include "modeler/geometry/AssertFunction.h"
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Stopwatch.h"
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 using namespace Facetron;
@@ -46,6 +48,33 @@ TEST(ErrorCode, OtherValuesAreDecimalInASharedBuffer) {
     EXPECT_STREQ(second, "-1");
     EXPECT_EQ(first, second);  // the buffer is reused
     EXPECT_STREQ(errorString(static_cast<ErrorCode>(1034)), "1034");
+}
+
+TEST(InternalCode, EveryCodeFrom1001To1040HasItsOwnNameAndAMeaning) {
+    std::set<std::string> names;
+    for (int code = 1001; code <= 1040; ++code) {
+        ASSERT_NE(internalCodeName(code), nullptr) << code;
+        ASSERT_NE(internalCodeMeaning(code), nullptr) << code;
+        EXPECT_EQ(internalCodeName(code)[0], 'k') << code;
+        EXPECT_TRUE(names.insert(internalCodeName(code)).second) << code;
+        // Reports still show the number.
+        EXPECT_EQ(errorString(static_cast<ErrorCode>(code)), std::to_string(code));
+    }
+    for (int code : {-1, 0, 138, 139, 1000, 1041}) {
+        EXPECT_EQ(internalCodeName(code), nullptr) << code;
+        EXPECT_EQ(internalCodeMeaning(code), nullptr) << code;
+    }
+    EXPECT_STREQ(internalCodeName(1013), "kNoPlaceForNewEdge");
+    EXPECT_EQ(static_cast<int>(InternalCode::kInterferenceStateNotClosed), 1040);
+}
+
+TEST(InternalCode, ThrownAsItsNumberWithTheSiteRecorded) {
+    try {
+        throwInternal(InternalCode::kNoPlaceForNewEdge, "test site");
+    } catch (ErrorCode code) {
+        EXPECT_EQ(static_cast<int>(code), 1013);
+        EXPECT_STREQ(lastInternalSite(), "test site");
+    }
 }
 
 TEST(ErrorCode, ThrownValueIsCaughtAsTheEnumeration) {
