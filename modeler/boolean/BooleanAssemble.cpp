@@ -1,6 +1,8 @@
 #include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
+
+#include <unordered_set>
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/LoopWalk.h"
 #include "modeler/boolean/NewEdgeList.h"
@@ -73,9 +75,11 @@ void BooleanEngine::assemble() {
     operands_[0]->setFaceList(nullptr);
     operands_[1]->setFaceList(nullptr);
     Face* f = queueHead_;
-    queueHead_ = queueTail_ = nullptr;
+    queueTail_ = nullptr;
     while (f != nullptr) {
         Face* const next = f->next();
+        // The faces still to come stay queued, where an abandon finds them.
+        queueHead_ = next;
         assembleFace(f);
         f = next;
     }
@@ -180,17 +184,26 @@ void BooleanEngine::assembleFace(Face* f) {
         }
     };
     // A loop of old edges only would not be reached from the list of new edges.
+    bool oldOnly = false;
     if (head->isFlagOff(kEdgeAssembled)) {
         bool hasNew = false;
         forEachInLoop(head, [&](Edge* e) { hasNew = hasNew || isNewEdge(e); });
-        if (!hasNew) {
-            assembleLoop(head);
-        }
+        oldOnly = !hasNew;
     }
-    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
-        if (e->isFlagOff(kEdgeAssembled)) {
-            assembleLoop(e);
+    try {
+        if (oldOnly) {
+            assembleLoop(head);
+            oldOnly = false;
         }
+        for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+            if (e->isFlagOff(kEdgeAssembled)) {
+                assembleLoop(e);
+            }
+        }
+    } catch (...) {
+        // A kept loop allocates its face before it changes anything.
+        abandonPartlyAssembled(f, oldOnly ? head : nullptr);
+        throw;
     }
     for (Edge* e = firstNewEdge(f); e != nullptr;) {
         Edge* const next = nextNewEdge(e);
@@ -200,6 +213,34 @@ void BooleanEngine::assembleFace(Face* f) {
         e = next;
     }
     delete f;
+}
+
+void BooleanEngine::abandonPartlyAssembled(Face* f, Edge* oldLoop) {
+    // Loops already kept belong to the result (their edges carry kEdgeAssembled but not
+    // kEdgeDeleted); dropped new edges wait on the list for deletion (dropped old ones are
+    // gone); every other loop is untouched and goes to the leftovers whole, with the face.
+    std::unordered_set<Edge*> taken;
+    auto take = [&](Edge* e) {
+        if (taken.insert(e).second) {
+            leftovers_.edges.push_back(e);
+        }
+    };
+    auto takeLoop = [&](Edge* start) {
+        if (start->isFlagOff(kEdgeAssembled)) {
+            forEachInLoop(start, [&](Edge* e) { take(e); });
+        }
+    };
+    if (oldLoop != nullptr) {
+        takeLoop(oldLoop);
+    }
+    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+        if (e->isFlagOn(kEdgeDeleted)) {
+            take(e);
+        } else {
+            takeLoop(e);
+        }
+    }
+    leftovers_.faces.push_back(f);
 }
 
 void BooleanEngine::moveVertices(Body& from) {

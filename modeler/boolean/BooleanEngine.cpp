@@ -130,6 +130,7 @@ Body BooleanEngine::unite(Body& a, Body& b) {
 
 void BooleanEngine::abandon(Body& a, Body& b) {
     std::vector<Face*> faces;
+    std::vector<Face*> queued;
     if (holdsFaces_) {
         for (int i = 0; i < 2; ++i) {
             faces.insert(faces.end(), faces_[i].begin(), faces_[i].end());
@@ -140,6 +141,11 @@ void BooleanEngine::abandon(Body& a, Body& b) {
             for (Face* f = body->faceList(); f != nullptr && seen.insert(f).second; f = f->next()) {
                 faces.push_back(f);
             }
+        }
+        // Faces the assembly had not reached yet, with their cuts.
+        for (Face* f = queueHead_; f != nullptr && seen.insert(f).second; f = f->next()) {
+            faces.push_back(f);
+            queued.push_back(f);
         }
     }
     // Every edge lies on a loop reached from its face's first edge or, once the engine holds
@@ -160,6 +166,12 @@ void BooleanEngine::abandon(Body& a, Body& b) {
         }
         leftovers_.faces.push_back(f);
     }
+    for (Face* f : queued) {
+        for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+            walk(e);
+        }
+    }
+    queueHead_ = queueTail_ = nullptr;
     for (Edge*& e : unlisted_) {
         walk(e);
         e = nullptr;

@@ -168,6 +168,9 @@ private:
 
     // Assembly helpers.
     void assembleFace(Face* f);
+    // After a failure part-way through a cut face: what of it is not in the result yet goes
+    // to the leftovers; oldLoop is its loop of old edges only when that is not done yet.
+    void abandonPartlyAssembled(Face* f, Edge* oldLoop);
     void dropLoop(Edge* start);
     void keepLoop(Edge* start, Face* into);
     void moveVertices(Body& from);

@@ -413,9 +413,10 @@ private:
                     if (o.segmentCount > 0 && o.segmentEdges[0]->isFlagOn(kEdgeOnIntersection)) {
                         continue;
                     }
+                    // Each held by the engine as soon as it exists, for an abandon.
                     Edge* const e1 = new Edge();
-                    Edge* const e2 = new Edge();
                     engine_.unlisted_[0] = e1;
+                    Edge* const e2 = new Edge();
                     engine_.unlisted_[1] = e2;
                     e1->setVertex(vertexAt(p));
                     e2->setVertex(vertexAt(q));

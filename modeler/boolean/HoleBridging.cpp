@@ -232,8 +232,11 @@ void BooleanEngine::bridgeHoles(Face* f) {
         }
         const Point3d ph = hv->point();
 
+        // Each held by the engine until it is on the face's list, for an abandon.
         Edge* const b1 = new Edge();
+        unlisted_[0] = b1;
         Edge* const b2 = new Edge();
+        unlisted_[1] = b2;
         b1->setVertex(v);
         b2->setVertex(hv);
         b1->addPartner(b2);
@@ -243,6 +246,7 @@ void BooleanEngine::bridgeHoles(Face* f) {
             e->setFace(f);
             pushNewEdge(f, e);
         }
+        unlisted_[0] = unlisted_[1] = nullptr;
         table.add(b1, c, InternalCode::kBridgeTableFullAtBridge);
         table.add(b2, c, InternalCode::kBridgeTableFullAtReturn);
 

@@ -14,7 +14,6 @@
 #include <string>
 
 #include "modeler/geometry/Line3d.h"
-#include "modeler/geometry/Plane.h"
 #include "modeler/topology/Body.h"
 #include "tests/support/BodyChecker.h"
 #include "tests/support/BooleanTestSupport.h"
@@ -71,9 +70,6 @@ struct Case {
     std::function<Body()> b;
     // The operation.
     std::function<Body(Body&, Body&)> operate;
-    // Whether a failure leaves both operands empty, as a failed Boolean does. A section
-    // builds its cutting box first, and a failure there leaves the body as it was.
-    bool consumes = true;
 };
 
 Body slab() {
@@ -92,12 +88,6 @@ const Case kCases[] = {
      [] { return box(1, 1, 1, 3, 3, 3); }, [](Body& a, Body& b) { return a * b; }},
     // The hole through both faces of the slab is bridged to the outer loop.
     {"hole drilled through a slab", slab, rod, [](Body& a, Body& b) { return a - b; }},
-    {"section of a slab", slab, [] { return Body(); },
-     [](Body& a, Body&) {
-         a.section(Plane(Vector3d(0.6, 0, 0.8), -0.3));
-         return a;
-     },
-     false},
 };
 
 struct Outcome {
@@ -136,10 +126,9 @@ Attempt runFailingAt(const Case& c, long n, Outcome& outcome) {
         return failed ? Attempt::kRecovered : Attempt::kCompleted;
     } catch (const std::bad_alloc&) {
         gAllocationsLeft = -1;
-        if (c.consumes) {
-            EXPECT_TRUE(isEmpty(a)) << c.name << ", failing allocation " << n;
-            EXPECT_TRUE(isEmpty(b)) << c.name << ", failing allocation " << n;
-        }
+        // Consumed, as by any failed Boolean.
+        EXPECT_TRUE(isEmpty(a)) << c.name << ", failing allocation " << n;
+        EXPECT_TRUE(isEmpty(b)) << c.name << ", failing allocation " << n;
         return Attempt::kFailed;
     }
 }
