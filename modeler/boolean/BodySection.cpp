@@ -56,13 +56,7 @@ void Body::section(const Plane& plane) {
     // onto the plane; the opposite face moves beyond everything, so that the box fills the
     // far side of the plane within the enlarged interval.
     const Vector3d& n = plane.normal;
-    int k = 0;
-    if (std::fabs(n.y) > std::fabs(n[k])) {
-        k = 1;
-    }
-    if (std::fabs(n.z) > std::fabs(n[k])) {
-        k = 2;
-    }
+    const int k = n.dominantAxis();
     const int i = (k + 1) % 3, j = (k + 2) % 3;
     const bool positive = n[k] > 0.0;
     Face* const cap = boxFaceAt(box, k, positive ? region.upper[k] : region.lower[k]);

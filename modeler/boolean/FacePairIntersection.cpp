@@ -4,9 +4,9 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
-#include "modeler/boolean/FacePairAxis.h"
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/boolean/PlaneSide.h"
 #include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
@@ -58,7 +58,7 @@ public:
             return;
         }
         const Vector3d d = pa.normal * pb.normal;
-        axis_ = dominantAxis(d);
+        axis_ = d.dominantAxis();
         dirPositive_ = d[axis_] > 0.0;
         engine_.pointsUsed_ = 0;
         min_[0] = kMaxReal;

@@ -134,16 +134,8 @@ void BooleanEngine::bridgeHoles(Face* f) {
 
     // In-plane axes turning positively about the normal: h horizontal, w vertical.
     const Vector3d normal = f->plane().normal;
-    int k = 0;
-    if (std::fabs(normal.y) > std::fabs(normal[k])) {
-        k = 1;
-    }
-    if (std::fabs(normal.z) > std::fabs(normal[k])) {
-        k = 2;
-    }
-    const bool positive = normal[k] > 0.0;
-    const int h = k == 0 ? (positive ? 1 : 2) : (k == 1 ? (positive ? 2 : 0) : (positive ? 0 : 1));
-    const int w = k == 0 ? (positive ? 2 : 1) : (k == 1 ? (positive ? 0 : 2) : (positive ? 1 : 0));
+    int h = 0, w = 0;
+    normal.axesAround(normal.dominantAxis(), h, w);
 
     for (int c = table.componentCount() - 1; c >= 1; --c) {
         // The component's rightmost vertex, and the edges leaving it.

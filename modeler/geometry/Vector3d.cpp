@@ -25,23 +25,34 @@ double Vector3d::angle(const Vector3d& v) const {
     return 0.0;
 }
 
-void Vector3d::orthoPlane(int& i, int& j, int& k) const {
-    i = 0;
-    j = 1;
-    k = 2;
-    if (std::fabs(x) > std::fabs(z)) {
-        i = 1;
-        j = 2;
-        k = 0;
-    }
-    if (std::fabs((*this)[k]) < std::fabs(y)) {
-        i = 2;
-        j = 0;
+int Vector3d::dominantAxis() const {
+    int k = 0;
+    if (std::fabs(y) > std::fabs((*this)[k])) {
         k = 1;
     }
+    if (std::fabs(z) > std::fabs((*this)[k])) {
+        k = 2;
+    }
+    return k;
+}
+
+void Vector3d::axesAround(int k, int& i, int& j) const {
+    i = (k + 1) % 3;
+    j = (k + 2) % 3;
     if ((*this)[k] < 0.0) {
         std::swap(i, j);
     }
+}
+
+void Vector3d::orthoPlane(int& i, int& j, int& k) const {
+    k = 2;
+    if (std::fabs(x) > std::fabs(z)) {
+        k = 0;
+    }
+    if (std::fabs((*this)[k]) < std::fabs(y)) {
+        k = 1;
+    }
+    axesAround(k, i, j);
 }
 
 Vector3d Vector3d::random() {

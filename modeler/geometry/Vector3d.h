@@ -36,8 +36,17 @@ struct Vector3d : Tuple3d<Vector3d, Vector3d> {
     // Unsigned angle in [0, pi]; 0 when either vector is null.
     double angle(const Vector3d& v) const;
 
+    // The coordinate (0 x, 1 y, 2 z) of the largest absolute value; ties go to the lower axis.
+    int dominantAxis() const;
+    // The other two axes of k in cyclic order (k + 1, k + 2), exchanged when coordinate k of
+    // this vector is negative: the pair turns positively about the vector.
+    void axesAround(int k, int& i, int& j) const;
+
     // The coordinate plane (i, j) best suited to project along this vector: k is the dominant
-    // coordinate and (i, j) keeps the orientation of polygons seen from where the vector points.
+    // coordinate and (i, j) keeps the orientation of polygons seen from where the vector points
+    // (axesAround). Unlike dominantAxis, ties go to z and then to x: projections of faces and
+    // circles have always been made so, and turning them would move every tie-break that
+    // depends on the projection.
     void orthoPlane(int& i, int& j, int& k) const;
     void orthoPlane(int& i, int& j) const {
         int k;

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "modeler/boolean/BooleanEngine.h"
-#include "modeler/boolean/FacePairAxis.h"
+#include "modeler/boolean/PlaneSide.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -72,7 +72,7 @@ BodyInterferenceType InterferencePairTest::run(Face* a, Face* b) {
         return eNoInterference;
     }
     const Vector3d d = pa.normal * pb.normal;
-    axis_ = dominantAxis(d);
+    axis_ = d.dominantAxis();
     dirPositive_ = d[axis_] > 0.0;
     used_ = 0;
     head_.next = &head_;

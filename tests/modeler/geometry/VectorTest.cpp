@@ -194,6 +194,29 @@ TEST(Vector3d, OrthoPlaneKeepsOrientation) {
     }
 }
 
+// Two tie rules on purpose: projections (orthoPlane) prefer z, then x; the Boolean's axes
+// (dominantAxis) prefer x, then y. Both pair the other axes the same way.
+TEST(Vector3d, DominantAxisTiesGoToTheLowerAxis) {
+    struct Case {
+        Vector3d v;
+        int dominant, ortho;
+    };
+    const Case cases[] = {
+        {{1, 0, 1}, 0, 2}, {{1, 1, 0}, 0, 0},  {{0, 1, 1}, 1, 2}, {{-1, 1, -1}, 0, 2},
+        {{1, 1, 1}, 0, 2}, {{0, -2, 1}, 1, 1}, {{0, 0, 0}, 0, 2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.v.dominantAxis(), c.dominant) << c.v.x << " " << c.v.y << " " << c.v.z;
+        int i, j, k;
+        c.v.orthoPlane(i, j, k);
+        EXPECT_EQ(k, c.ortho) << c.v.x << " " << c.v.y << " " << c.v.z;
+        int ai, aj;
+        c.v.axesAround(k, ai, aj);
+        EXPECT_EQ(ai, i);
+        EXPECT_EQ(aj, j);
+    }
+}
+
 TEST(Vector3d, RandomFollowsTheStandardGenerator) {
     std::srand(12345);
     const Vector3d v = Vector3d::random();
