@@ -8,8 +8,9 @@
 //   build/fuzz/fuzz/dxf_loader_fuzzer /tmp/dxf-corpus tests/data/dxf
 //       -max_total_time=1800 -rss_limit_mb=2048 -timeout=10 -max_len=65536
 //       -artifact_prefix=/tmp/dxf-
-// Inputs it reports become cases of the loader tests' table of broken drawings. fuzz/corpus/dxf
-// keeps the small inputs (under 3 KB) of earlier runs, merged (-merge=1), for CI to replay.
+// Inputs it reports become cases of the loader tests' table of broken drawings.
+// fuzz/corpus/dxf_loader keeps the small inputs (under 3 KB) of earlier runs, merged (-merge=1),
+// for CI to replay.
 
 #include <cstdint>
 #include <cstdio>
