@@ -373,8 +373,7 @@ void OrvCaptureGeometry::polygon(std::uint32_t n, const TsGePoint3d* points) {
     }
     std::vector<const curve*> curves(pts.size(), nullptr);
     BODY* wire = nullptr;
-    if (!api_build_wire(true, static_cast<int>(pts.size()), pts.data(), curves.data(), wire)
-             .ok()) {
+    if (!api_build_wire(true, static_cast<int>(pts.size()), pts.data(), curves.data(), wire).ok()) {
         return;
     }
     ENTITY_LIST faces;
@@ -387,9 +386,8 @@ void OrvCaptureGeometry::polygon(std::uint32_t n, const TsGePoint3d* points) {
 
 void OrvCaptureGeometry::buildFace(const TsGePoint3d* p, const bool* visible, int n, bool hole) {
     BODY* body = nullptr;
-    const Tesk::ErrorStatus status =
-        ::buildFace(p, visible, n, mOwner->markedList(), mOwner->subentMap(),
-                    mOwner->currentMarker(), 0, body);
+    const Tesk::ErrorStatus status = ::buildFace(
+        p, visible, n, mOwner->markedList(), mOwner->subentMap(), mOwner->currentMarker(), 0, body);
     if (status == Tesk::eOk) {
         hole ? mOwner->captureSubtracted(body) : mOwner->captureBody(body);
         return;
@@ -411,8 +409,8 @@ void OrvCaptureGeometry::buildFace(const TsGePoint3d* p, const bool* visible, in
     }
 }
 
-void OrvCaptureGeometry::mesh(std::uint32_t rows, std::uint32_t columns,
-                              const TsGePoint3d* points, const TsGiEdgeData* edgeData) {
+void OrvCaptureGeometry::mesh(std::uint32_t rows, std::uint32_t columns, const TsGePoint3d* points,
+                              const TsGiEdgeData* edgeData) {
     if (points == nullptr || rows < 2 || columns < 2) {
         return;
     }
@@ -450,9 +448,8 @@ void OrvCaptureGeometry::shell(std::uint32_t numVertices, const TsGePoint3d* ver
     while (at < faceListSize) {
         const std::int32_t signedCount = faceList[at++];
         const bool hole = signedCount < 0;
-        const std::uint32_t count =
-            static_cast<std::uint32_t>(hole ? -static_cast<std::int64_t>(signedCount)
-                                            : signedCount);
+        const std::uint32_t count = static_cast<std::uint32_t>(
+            hole ? -static_cast<std::int64_t>(signedCount) : signedCount);
         if (count > faceListSize - at) {
             return;  // a count running past the list: nothing more can be trusted
         }
@@ -533,47 +530,47 @@ bool OrvCaptureGeometry::draw(TsGiDrawable* drawable) {
 
 // --- Geometry objects
 
-#define ORV_FORWARD_PRIMITIVES(CLASS)                                                              \
-    bool CLASS::circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) {                    \
-        mCapture.circle(c, r, n);                                                                  \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::circle(const TsGePoint3d& p1, const TsGePoint3d& p2, const TsGePoint3d& p3) {      \
-        mCapture.circle3(p1, p2, p3);                                                              \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::circularArc(const TsGePoint3d& c, double r, const TsGeVector3d& n,                 \
-                            const TsGeVector3d& start, double sweep, TsGiArcType type) {           \
-        mCapture.arc(c, r, n, start, sweep, type);                                                 \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::circularArc(const TsGePoint3d& s, const TsGePoint3d& p, const TsGePoint3d& e,      \
-                            TsGiArcType type) {                                                    \
-        mCapture.arc3(s, p, e, type);                                                              \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::polyline(std::uint32_t n, const TsGePoint3d* points, const TsGeVector3d*,          \
-                         std::int32_t baseSubEntMarker) {                                          \
-        mCapture.polyline(n, points, baseSubEntMarker);                                            \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::polygon(std::uint32_t n, const TsGePoint3d* points) {                              \
-        mCapture.polygon(n, points);                                                               \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::mesh(std::uint32_t rows, std::uint32_t columns, const TsGePoint3d* points,         \
-                     const TsGiEdgeData* edgeData) {                                               \
-        mCapture.mesh(rows, columns, points, edgeData);                                            \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t fls,                   \
-                      const std::int32_t* fl, const TsGiEdgeData* edgeData) {                      \
-        mCapture.shell(nv, v, fls, fl, edgeData);                                                  \
-        return false;                                                                              \
-    }                                                                                              \
-    bool CLASS::pline(const TsDbPolyline& polyline, std::uint32_t, std::uint32_t) {                \
-        mCapture.pline(polyline);                                                                  \
-        return false;                                                                              \
+#define ORV_FORWARD_PRIMITIVES(CLASS)                                                         \
+    bool CLASS::circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) {               \
+        mCapture.circle(c, r, n);                                                             \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::circle(const TsGePoint3d& p1, const TsGePoint3d& p2, const TsGePoint3d& p3) { \
+        mCapture.circle3(p1, p2, p3);                                                         \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::circularArc(const TsGePoint3d& c, double r, const TsGeVector3d& n,            \
+                            const TsGeVector3d& start, double sweep, TsGiArcType type) {      \
+        mCapture.arc(c, r, n, start, sweep, type);                                            \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::circularArc(const TsGePoint3d& s, const TsGePoint3d& p, const TsGePoint3d& e, \
+                            TsGiArcType type) {                                               \
+        mCapture.arc3(s, p, e, type);                                                         \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::polyline(std::uint32_t n, const TsGePoint3d* points, const TsGeVector3d*,     \
+                         std::int32_t baseSubEntMarker) {                                     \
+        mCapture.polyline(n, points, baseSubEntMarker);                                       \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::polygon(std::uint32_t n, const TsGePoint3d* points) {                         \
+        mCapture.polygon(n, points);                                                          \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::mesh(std::uint32_t rows, std::uint32_t columns, const TsGePoint3d* points,    \
+                     const TsGiEdgeData* edgeData) {                                          \
+        mCapture.mesh(rows, columns, points, edgeData);                                       \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t fls,              \
+                      const std::int32_t* fl, const TsGiEdgeData* edgeData) {                 \
+        mCapture.shell(nv, v, fls, fl, edgeData);                                             \
+        return false;                                                                         \
+    }                                                                                         \
+    bool CLASS::pline(const TsDbPolyline& polyline, std::uint32_t, std::uint32_t) {           \
+        mCapture.pline(polyline);                                                             \
+        return false;                                                                         \
     }
 
 ORV_FORWARD_PRIMITIVES(OrvCustomWorldGeometry)

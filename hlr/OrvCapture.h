@@ -24,7 +24,9 @@ class OrvCaptureDraw;
 // The primitives, shared by the world and the viewport geometry.
 class OrvCaptureGeometry {
 public:
-    explicit OrvCaptureGeometry(OrvCaptureDraw* owner) : mOwner(owner) { mStack.append(TsGeMatrix3d()); }
+    explicit OrvCaptureGeometry(OrvCaptureDraw* owner) : mOwner(owner) {
+        mStack.append(TsGeMatrix3d());
+    }
 
     TsGeMatrix3d top() const { return mStack[mStack.length() - 1]; }
     bool push(const TsGeMatrix3d& matrix);
@@ -274,7 +276,9 @@ public:
     TsGiGeometry* rawGeometry() const override { return &mGeometry; }
     bool isDragging() const override { return false; }
     double deviation(TsGiDeviationType, const TsGePoint3d&) const override { return mDeviation; }
-    std::uint32_t numberOfIsolines() const override { return static_cast<std::uint32_t>(mIsolines); }
+    std::uint32_t numberOfIsolines() const override {
+        return static_cast<std::uint32_t>(mIsolines);
+    }
     TsGiContext* context() override { return &mContext; }
     TsGiWorldGeometry& geometry() const override { return mGeometry; }
 

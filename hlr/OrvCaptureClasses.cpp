@@ -10,8 +10,7 @@ namespace {
 
 TsRxClass* findClass(TsRxClass*& pointer, const char* name) {
     if (pointer == nullptr) {
-        TsRxDictionary* classes =
-            TsRxDictionary::cast(tsrxSysRegistry()->at(kTsRxClassDictionary));
+        TsRxDictionary* classes = TsRxDictionary::cast(tsrxSysRegistry()->at(kTsRxClassDictionary));
         pointer = classes != nullptr ? TsRxClass::cast(classes->at(name)) : nullptr;
     }
     return pointer;
@@ -19,17 +18,17 @@ TsRxClass* findClass(TsRxClass*& pointer, const char* name) {
 
 }  // namespace
 
-#define ORV_DEFINE_CAPTURE_MEMBERS(CLASS, MAKE)       \
-    TsRxClass* CLASS::gpDesc = nullptr;               \
-    TsRxClass* CLASS::desc() {                        \
-        return findClass(gpDesc, #CLASS);             \
-    }                                                 \
-    TsRxClass* CLASS::isA() const {                   \
-        TsRxClass* own = desc();                      \
+#define ORV_DEFINE_CAPTURE_MEMBERS(CLASS, MAKE)                  \
+    TsRxClass* CLASS::gpDesc = nullptr;                          \
+    TsRxClass* CLASS::desc() {                                   \
+        return findClass(gpDesc, #CLASS);                        \
+    }                                                            \
+    TsRxClass* CLASS::isA() const {                              \
+        TsRxClass* own = desc();                                 \
         return own != nullptr ? own : PARENT_OF_##CLASS::desc(); \
-    }                                                 \
-    TsRxObject* CLASS::create() {                     \
-        return MAKE;                                  \
+    }                                                            \
+    TsRxObject* CLASS::create() {                                \
+        return MAKE;                                             \
     }
 
 #define PARENT_OF_OrvCustomWorldGeometry TsGiWorldGeometry

@@ -81,9 +81,9 @@ Tesk::ErrorStatus conjugateEdge(const TsGePoint3d& centre, const TsGeVector3d& u
         end += kFullTurn;
     }
     double ratio = principal->radiusRatio();
-    outcome made = api_mk_ed_ellipse(toKernel(principal->center()),
-                                     unit_vector(toKernel(principal->normal())),
-                                     toKernel(principal->majorAxis()), ratio, start, end, edge);
+    outcome made =
+        api_mk_ed_ellipse(toKernel(principal->center()), unit_vector(toKernel(principal->normal())),
+                          toKernel(principal->majorAxis()), ratio, start, end, edge);
     if (!made.ok()) {
         // A ratio carrying noise in its last digits is tried once more, cut to six decimals.
         ratio = std::floor(ratio * 1000000.0) * 0.000001;
@@ -254,9 +254,8 @@ Tesk::ErrorStatus OrvSplineConverter::getBody(void* r, int) {
     TsArray<TsGePoint3d> points;
     TsArray<double> knots, weights;
     double pointTol = 0, knotTol = 0;
-    const Tesk::ErrorStatus status = spline->getNurbsData(degree, rational, closed, periodic,
-                                                          points, knots, weights, pointTol,
-                                                          knotTol);
+    const Tesk::ErrorStatus status = spline->getNurbsData(
+        degree, rational, closed, periodic, points, knots, weights, pointTol, knotTol);
     if (status != Tesk::eOk) {
         return status;
     }
@@ -471,8 +470,8 @@ void markSameSideEdges(BODY* body, const TsDbViewport* viewport, ENTITY_LIST& ma
                 faces.push_back(c->loop()->face());
             }
         }
-        if (faces.size() != 2 || faces[0] == faces[1] ||
-            faces[0]->surface_type() != PLANE_TYPE || faces[1]->surface_type() != PLANE_TYPE) {
+        if (faces.size() != 2 || faces[0] == faces[1] || faces[0]->surface_type() != PLANE_TYPE ||
+            faces[1]->surface_type() != PLANE_TYPE) {
             continue;
         }
         const double a = static_cast<const plane&>(faces[0]->geometry()).normal % d;
@@ -716,8 +715,8 @@ T* takeTransformedCopy(ConversionRecord& record) {
 }
 
 Tesk::ErrorStatus genericBody(void* r, int control) {
-    OrvHiddenLineBase* generic = OrvHiddenLineBase::cast(
-        TsDbCurve::desc()->queryX(OrvHiddenLineBase::desc()));
+    OrvHiddenLineBase* generic =
+        OrvHiddenLineBase::cast(TsDbCurve::desc()->queryX(OrvHiddenLineBase::desc()));
     return generic != nullptr ? generic->OrvHiddenLineBase::getBody(r, control)
                               : Tesk::eInvalidInput;
 }

@@ -6,8 +6,8 @@
 
 #include "hlr/OrvHiddenLineBase.h"
 
-#define ORV_CONVERTER_PREPARE                                                                   \
-    Tesk::ErrorStatus prepare(TsDbEntity* entity, TsArray<void*>& records, int control,         \
+#define ORV_CONVERTER_PREPARE                                                           \
+    Tesk::ErrorStatus prepare(TsDbEntity* entity, TsArray<void*>& records, int control, \
                               const TsDbViewport* viewport) override;
 #define ORV_CONVERTER_GETBODY Tesk::ErrorStatus getBody(void* record, int control) override;
 

@@ -161,8 +161,7 @@ TsRxClass* OrvHiddenLineBase::gpDesc = nullptr;
 
 TsRxClass* OrvHiddenLineBase::desc() {
     if (gpDesc == nullptr) {
-        TsRxDictionary* classes =
-            TsRxDictionary::cast(tsrxSysRegistry()->at(kTsRxClassDictionary));
+        TsRxDictionary* classes = TsRxDictionary::cast(tsrxSysRegistry()->at(kTsRxClassDictionary));
         gpDesc = classes != nullptr ? TsRxClass::cast(classes->at("OrvHiddenLineBase")) : nullptr;
     }
     return gpDesc;
@@ -320,9 +319,9 @@ void clipByView(BODY*& body, const TsDbViewport* viewport) {
     const TsGePoint3d onFront = viewport->viewTarget() + d * front;
     const TsGePoint3d mid = toHost(bodyBox.mid());
     const TsGePoint3d c = mid - d * d.dotProduct(mid - onFront);
-    const position corners[4] = {toKernel(c - u * size - v * size), toKernel(c + u * size - v * size),
-                                 toKernel(c + u * size + v * size),
-                                 toKernel(c - u * size + v * size)};
+    const position corners[4] = {
+        toKernel(c - u * size - v * size), toKernel(c + u * size - v * size),
+        toKernel(c + u * size + v * size), toKernel(c - u * size + v * size)};
     const curve* straight[4] = {nullptr, nullptr, nullptr, nullptr};
     BODY* slab = nullptr;
     if (!api_build_wire(true, 4, corners, straight, slab).ok()) {

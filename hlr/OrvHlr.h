@@ -53,10 +53,10 @@ enum OrvHlrControl : int {
 class ORV_OCCLUS_EXPORT OrvHlrData {
 public:
     enum Visibility {
-        kVisible = 0,       // visible
-        kHiddenEdge = 1,    // hidden (the hidden-line code 1)
-        kHiddenOutline = 2, // hidden (the hidden-line code 2)
-        kMarked = 3,        // on an edge drawn invisible, a seam or an interior mesh edge
+        kVisible = 0,        // visible
+        kHiddenEdge = 1,     // hidden (the hidden-line code 1)
+        kHiddenOutline = 2,  // hidden (the hidden-line code 2)
+        kMarked = 3,         // on an edge drawn invisible, a seam or an interior mesh edge
         kNotSet = 4,
     };
 

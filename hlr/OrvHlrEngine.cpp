@@ -150,9 +150,8 @@ TsDbEntity* hostCurve(const curve& c, double t0, double t1, double k) {
                 weights.append(w);
             }
             TsDbSpline* spline = new TsDbSpline();
-            if (spline->setNurbsData(subset.degree, subset.rational, subset.closed,
-                                     subset.periodic, points, knots, weights, 0, 0) !=
-                Tesk::eOk) {
+            if (spline->setNurbsData(subset.degree, subset.rational, subset.closed, subset.periodic,
+                                     points, knots, weights, 0, 0) != Tesk::eOk) {
                 delete spline;
                 return nullptr;
             }

@@ -96,9 +96,8 @@ bool gInstalledByUs = false;
 }  // namespace
 
 const TsDbKernelOps& orvKernelOps() {
-    static const TsDbKernelOps ops = {&copyBody,          &deleteBody, &transformBody,
-                                      &drawBody,          &internalSubentId,
-                                      &deleteBulletins};
+    static const TsDbKernelOps ops = {&copyBody, &deleteBody,       &transformBody,
+                                      &drawBody, &internalSubentId, &deleteBulletins};
     return ops;
 }
 

@@ -134,8 +134,7 @@ void unregisterAll() {
     }
     OrvHiddenLineBase::clear();
     // Detached in the reverse order of attaching.
-    for (int i = static_cast<int>(sizeof(kConverters) / sizeof(kConverters[0])) - 1; i >= 0;
-         --i) {
+    for (int i = static_cast<int>(sizeof(kConverters) / sizeof(kConverters[0])) - 1; i >= 0; --i) {
         TsRxClass* hostClass = kConverters[i].hostClass();
         delete hostClass->delX(OrvHiddenLineBase::desc());
     }

@@ -32,8 +32,7 @@ BODY* createBodyFromTriangles(const TsArray<TsGePoint3d>& points, const TsArray<
         }
         if (result == nullptr) {
             result = triangle;
-        } else if (!api_stitch(triangle, result).ok() &&
-                   !api_combine_body(triangle, result).ok()) {
+        } else if (!api_stitch(triangle, result).ok() && !api_combine_body(triangle, result).ok()) {
             api_del_entity(triangle);
         }
     }

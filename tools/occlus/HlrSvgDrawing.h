@@ -1,0 +1,42 @@
+#ifndef FACETRON_TOOLS_OCCLUS_HLRSVGDRAWING_H
+#define FACETRON_TOOLS_OCCLUS_HLRSVGDRAWING_H
+
+#include <string>
+
+#include "platform/host/db/TsDbEntity.h"
+#include "platform/host/ge/TsGeVector3d.h"
+
+// A hidden-line drawing of result curves as SVG, seen along the view direction: lines as lines,
+// circles, arcs and ellipses as true (elliptical) arcs, splines as fine polylines; hidden lines
+// dashed in their own group painted under the visible ones; y up as in the view; a viewBox
+// fitted to the drawing with a margin, sizes in millimetres and a line width that stays the
+// same however the drawing is scaled.
+class HlrSvgDrawing {
+public:
+    // viewDirection points from the target towards the viewer.
+    explicit HlrSvgDrawing(const TsGeVector3d& viewDirection, double marginFraction = 0.05);
+
+    // Adds a TsDbLine, TsDbArc, TsDbCircle, TsDbEllipse, TsDbSpline or TsDbPoint; answers
+    // false (adding nothing) for anything else.
+    bool add(const TsDbEntity* entity, bool hidden);
+
+    std::string document() const;
+    int visibleCount() const { return mVisibleCount; }
+    int hiddenCount() const { return mHiddenCount; }
+
+private:
+    void extend(double x, double y);
+    // The drawing's point for a point of space.
+    void project(const TsGePoint3d& p, double& x, double& y) const;
+    std::string conic(const TsGePoint3d& centre, const TsGeVector3d& u, const TsGeVector3d& v,
+                      double t0, double t1);
+
+    TsGeVector3d mRight, mUp;
+    double mMargin;
+    std::string mVisible, mHidden;
+    int mVisibleCount = 0, mHiddenCount = 0;
+    double mLow[2] = {0, 0}, mHigh[2] = {0, 0};
+    bool mEmpty = true;
+};
+
+#endif
