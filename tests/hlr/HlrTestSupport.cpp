@@ -95,6 +95,8 @@ Drawing::Drawing() : mDb(std::make_unique<TsDbDatabase>()) {
 }
 
 Drawing::~Drawing() {
+    // The cache knows entities by address only: it must not outlive them.
+    OrvHlrEngine::cleanHlrCache();
     if (s_pServices->workingDatabase() == mDb.get()) {
         s_pServices->setWorkingDatabase(nullptr);
     }
