@@ -430,8 +430,13 @@ bool OrvHiddenLineBase::retrieveData(TsDbEntity* entity, TsArray<void*>& records
         return false;
     }
     bool any = false;
+    // Any view will do, but only one: records cached for two views would draw the entity twice.
+    const TsDbViewport* wanted = viewport;
+    if (wanted == nullptr && !found->second->isEmpty()) {
+        wanted = (*found->second)[0]->viewport;
+    }
     for (ConversionRecord* cached : *found->second) {
-        if (viewport == nullptr || sameView(cached->viewport, viewport)) {
+        if (wanted == nullptr || cached->viewport == wanted || sameView(cached->viewport, wanted)) {
             records.append(new ConversionRecord(*cached));
             any = true;
         }

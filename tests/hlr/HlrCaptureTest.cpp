@@ -228,8 +228,8 @@ TEST(HlrCapture, ViewportDrawingAddsToTheWorldDrawing) {
 
 TEST(HlrCapture, TrianglesMakeOneSheet) {
     TsArray<TsGePoint3d> points;
-    for (const TsGePoint3d& p : {TsGePoint3d(0, 0, 0), TsGePoint3d(1, 0, 0),
-                                 TsGePoint3d(1, 1, 0), TsGePoint3d(0, 1, 0)}) {
+    for (const TsGePoint3d& p :
+         {TsGePoint3d(0, 0, 0), TsGePoint3d(1, 0, 0), TsGePoint3d(1, 1, 0), TsGePoint3d(0, 1, 0)}) {
         points.append(p);
     }
     TsArray<int> none;

@@ -48,10 +48,8 @@ double lengthFrom(const std::vector<Piece>& pieces, const TsDbEntity* source, in
 }
 
 TsDb3dSolid* boxSolid(double x0, double y0, double z0, double size) {
-    const position corners[4] = {{x0, y0, z0},
-                                 {x0 + size, y0, z0},
-                                 {x0 + size, y0 + size, z0},
-                                 {x0, y0 + size, z0}};
+    const position corners[4] = {
+        {x0, y0, z0}, {x0 + size, y0, z0}, {x0 + size, y0 + size, z0}, {x0, y0 + size, z0}};
     const curve* straight[4] = {nullptr, nullptr, nullptr, nullptr};
     BODY* body = nullptr;
     EXPECT_TRUE(api_build_wire(true, 4, corners, straight, body).ok());
@@ -129,8 +127,8 @@ TEST(HlrConverters, PolylinesOfEveryKind) {
     Drawing drawing;
     // A closed 3D polyline: no segment back to the first vertex.
     auto* closed = new TsDb3dPolyline();
-    for (const TsGePoint3d& p : {TsGePoint3d(0, 0, 0), TsGePoint3d(4, 0, 0),
-                                 TsGePoint3d(4, 4, 0), TsGePoint3d(0, 4, 0)}) {
+    for (const TsGePoint3d& p :
+         {TsGePoint3d(0, 0, 0), TsGePoint3d(4, 0, 0), TsGePoint3d(4, 4, 0), TsGePoint3d(0, 4, 0)}) {
         closed->appendVertex(new TsDb3dPolylineVertex(p));
     }
     closed->setClosed(true);
@@ -147,8 +145,8 @@ TEST(HlrConverters, PolylinesOfEveryKind) {
     light->setClosed(true);
     // A heavy 2D polyline, converted to a lightweight one.
     auto* heavy = new TsDb2dPolyline();
-    for (const TsGePoint3d& p : {TsGePoint3d(30, 0, 0), TsGePoint3d(33, 0, 0),
-                                 TsGePoint3d(33, 3, 0)}) {
+    for (const TsGePoint3d& p :
+         {TsGePoint3d(30, 0, 0), TsGePoint3d(33, 0, 0), TsGePoint3d(33, 3, 0)}) {
         heavy->appendVertex(new TsDb2dVertex(p));
     }
     const auto pieces = runOne(drawing, {closed, fitted, light, heavy}, kTop);
@@ -184,8 +182,8 @@ TEST(HlrConverters, MeshesOfFacesAndGrids) {
     // A cube as a polyface mesh whose top face is turned the wrong way.
     auto* mesh = new TsDbPolyFaceMesh();
     for (int i = 0; i < 8; ++i) {
-        mesh->appendVertex(
-            new TsDbPolyFaceMeshVertex(TsGePoint3d(i & 1 ? 10 : 0, i & 2 ? 10 : 0, i & 4 ? 10 : 0)));
+        mesh->appendVertex(new TsDbPolyFaceMeshVertex(
+            TsGePoint3d(i & 1 ? 10 : 0, i & 2 ? 10 : 0, i & 4 ? 10 : 0)));
     }
     const std::int16_t quads[6][4] = {{1, 3, 4, 2}, {5, 6, 8, 7}, {1, 2, 6, 5},
                                       {3, 7, 8, 4}, {1, 5, 7, 3}, {2, 4, 8, 6}};

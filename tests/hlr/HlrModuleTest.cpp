@@ -49,13 +49,15 @@ const char* const kClassNames[8][2] = {
 };
 
 TsRxClass* const* hostClasses() {
-    static TsRxClass* const classes[17] = {
-        TsDbPolygonMesh::desc(), TsDbPoint::desc(),         TsDbSpline::desc(),
-        TsDbArc::desc(),         TsDbPolyFaceMesh::desc(),  TsDbFace::desc(),
-        TsDb3dPolyline::desc(),  TsDb2dPolyline::desc(),    TsDbPolyline::desc(),
-        TsDbEllipse::desc(),     TsDbCircle::desc(),        TsDbLine::desc(),
-        TsDbBody::desc(),        TsDbRegion::desc(),        TsDb3dSolid::desc(),
-        TsDbBlockReference::desc(), TsDbEntity::desc()};
+    static TsRxClass* const classes[17] = {TsDbPolygonMesh::desc(),  TsDbPoint::desc(),
+                                           TsDbSpline::desc(),       TsDbArc::desc(),
+                                           TsDbPolyFaceMesh::desc(), TsDbFace::desc(),
+                                           TsDb3dPolyline::desc(),   TsDb2dPolyline::desc(),
+                                           TsDbPolyline::desc(),     TsDbEllipse::desc(),
+                                           TsDbCircle::desc(),       TsDbLine::desc(),
+                                           TsDbBody::desc(),         TsDbRegion::desc(),
+                                           TsDb3dSolid::desc(),      TsDbBlockReference::desc(),
+                                           TsDbEntity::desc()};
     return classes;
 }
 
