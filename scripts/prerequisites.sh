@@ -19,6 +19,8 @@ for occt in libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-al
 done
 need_package libdxflib-dev
 need_package python3-ezdxf
+# CLI11, the command-line parser of occlus.
+need_package libcli11-dev
 for extra in "$@"; do need_package "$extra"; done
 
 if ((${#missing[@]})); then
