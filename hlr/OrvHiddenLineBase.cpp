@@ -378,6 +378,11 @@ Tesk::ErrorStatus bodyStep(ConversionRecord& record, int control, BODY*& copy) {
         return Tesk::eNoBody;
     }
     clipByView(copy, record.viewport);
+    if (copy != nullptr && copy->lumps().empty()) {
+        // Clipped away entirely.
+        api_del_entity(copy);
+        copy = nullptr;
+    }
     if (copy == nullptr) {
         return Tesk::eNoBody;
     }

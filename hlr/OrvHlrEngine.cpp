@@ -379,7 +379,11 @@ Tesk::ErrorStatus OrvHlrEngine::run(OrvHlrCollector& collector) {
         bodies.push_back(static_cast<BODY*>(b));
     }
     ahl.set_bodies(static_cast<int>(bodies.size()), bodies.data(), nullptr, nullptr);
-    ahl.compute_hidden_line();
+    // Without a body there is nothing to compute (and the modeler's hidden-line data of an empty
+    // scene is never freed).
+    if (!bodies.empty()) {
+        ahl.compute_hidden_line();
+    }
 
     // 5.
     if (gAbortFlag) {

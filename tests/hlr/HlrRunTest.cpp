@@ -118,7 +118,6 @@ TEST(HlrRun, UnitedBodiesAreAttributedToTheFirstEntity) {
 }
 
 std::vector<int> gProgress[3];
-int gAbortAfter = -1;
 void conversion(int p) {
     gProgress[0].push_back(p);
 }

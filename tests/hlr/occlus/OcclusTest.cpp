@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(Occlus, UsageErrorsAnswerTwoAndWriteNothing) {
-    for (const std::string args : std::vector<std::string>{
+    for (const std::string& args : std::vector<std::string>{
              "", "--view", data("cube_3dfaces.dxf") + " --view 1,2",
              data("cube_3dfaces.dxf") + " --view 0,0,0", data("cube_3dfaces.dxf") + " --view a,b,c",
              data("cube_3dfaces.dxf") + " --target 1,2,3,4",
