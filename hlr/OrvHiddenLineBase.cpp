@@ -374,7 +374,13 @@ Tesk::ErrorStatus bodyStep(ConversionRecord& record, int control, BODY*& copy) {
     if (record.body == nullptr) {
         return Tesk::eNoBody;
     }
-    if (!copyBodyWithMarks(record.body, record, record, copy)) {
+    if ((record.flags & kRecordOwnsBody) != 0) {
+        // The record's own body goes to the run as it is: the record ends with the run, and the
+        // cache holds a copy of its own, so a second copy would only cost time.
+        copy = record.body;
+        record.body = nullptr;
+        record.flags &= ~kRecordOwnsBody;
+    } else if (!copyBodyWithMarks(record.body, record, record, copy)) {
         return Tesk::eNoBody;
     }
     clipByView(copy, record.viewport);

@@ -157,6 +157,12 @@ public:
     void setAhlProgressCallBack(void (*callback)(int)) { mAhlProgress = callback; }
     void setTeskConversionProgressCallBack(void (*callback)(int)) { mTeskProgress = callback; }
 
+    // The kernel's polygonal hidden-line method (on meshes of the faces, faster on large scenes,
+    // visibility changes on curved edges placed to within the mesh's deflection) instead of the
+    // exact one. Off by default.
+    void setPolygonalHiddenLines(bool polygonal) { mPolygonal = polygonal; }
+    bool polygonalHiddenLines() const { return mPolygonal; }
+
     static void cleanHlrCache();
     static void cleanHlrCache(TsDbEntity* entity, TsDbViewport* viewport);
     static void cleanHlrCache(TsDbEntity* entity, TsGePoint3d target, TsGeVector3d viewDirection);
@@ -171,6 +177,7 @@ private:
     void (*mAcisProgress)(int) = nullptr;
     void (*mAhlProgress)(int) = nullptr;
     void (*mTeskProgress)(int) = nullptr;
+    bool mPolygonal = false;
 };
 
 // A sheet of triangles: every three consecutive indices name one triangle of points. Null for

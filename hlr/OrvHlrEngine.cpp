@@ -233,7 +233,8 @@ OrvHlrEngine::OrvHlrEngine(const OrvHlrEngine& other)
       mAbort(other.mAbort),
       mAcisProgress(other.mAcisProgress),
       mAhlProgress(other.mAhlProgress),
-      mTeskProgress(other.mTeskProgress) {}
+      mTeskProgress(other.mTeskProgress),
+      mPolygonal(other.mPolygonal) {}
 
 OrvHlrEngine& OrvHlrEngine::operator=(const OrvHlrEngine& other) {
     if (this != &other) {
@@ -245,6 +246,7 @@ OrvHlrEngine& OrvHlrEngine::operator=(const OrvHlrEngine& other) {
         mAcisProgress = other.mAcisProgress;
         mAhlProgress = other.mAhlProgress;
         mTeskProgress = other.mTeskProgress;
+        mPolygonal = other.mPolygonal;
     }
     return *this;
 }
@@ -371,6 +373,7 @@ Tesk::ErrorStatus OrvHlrEngine::run(OrvHlrCollector& collector) {
     if (progress && mAbort != nullptr) {
         ahl.set_abort_address(ahlAbortHook);
     }
+    ahl.set_method(mPolygonal ? AhlMethod::polygonal : AhlMethod::exact);
     ahl.set_occlusion(1);
     ahl.set_smooth_angle((control & kHlrSmoothAngle) != 0 ? 0.1 : 0.0);
     ahl.set_view(toKernel(TsGePoint3d::kOrigin + direction), position(0, 0, 0), 0);

@@ -144,7 +144,7 @@ void loadModule() {
     }
 }
 
-void run(benchmark::State& state, int extraControl) {
+void run(benchmark::State& state, int extraControl, bool polygonal) {
     loadModule();
     Scene scene(static_cast<int>(state.range(0)));
     double conversion = 0, hidden = 0, results = 0;
@@ -155,6 +155,7 @@ void run(benchmark::State& state, int extraControl) {
         OrvHlrEngine engine(
             target, direction,
             (kHlrDefaultControl & ~kHlrUseCache) | kHlrReportProgress | extraControl);
+        engine.setPolygonalHiddenLines(polygonal);
         engine.setAcisConversionProgressCallBack(onConversion);
         engine.setTeskConversionProgressCallBack(onResults);
         gSeenConverted = gSeenResults = false;
@@ -178,10 +179,16 @@ void run(benchmark::State& state, int extraControl) {
 }
 
 void BM_HlrSeparateBodies(benchmark::State& state) {
-    run(state, 0);
+    run(state, 0, false);
+}
+void BM_HlrSeparateBodiesPolygonal(benchmark::State& state) {
+    run(state, 0, true);
 }
 void BM_HlrUnitedBodies(benchmark::State& state) {
-    run(state, kHlrUniteBodies);
+    run(state, kHlrUniteBodies, false);
+}
+void BM_HlrUnitedBodiesPolygonal(benchmark::State& state) {
+    run(state, kHlrUniteBodies, true);
 }
 
 BENCHMARK(BM_HlrSeparateBodies)
@@ -190,7 +197,19 @@ BENCHMARK(BM_HlrSeparateBodies)
     ->Arg(1000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_HlrSeparateBodiesPolygonal)
+    ->Arg(100)
+    ->Arg(300)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_HlrUnitedBodies)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(BM_HlrUnitedBodiesPolygonal)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(10000)

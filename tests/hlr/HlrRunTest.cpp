@@ -309,3 +309,20 @@ TEST(HlrRun, SubentitiesOfCapturedDrawingsCarryTheirMarkers) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HlrRun, PolygonalHiddenLinesAgreeOnFacets) {
+    Drawing drawing;
+    OrvHlrCollector collector;
+    cube(drawing, collector, 0, 10);
+    OrvHlrEngine engine(kOrigin, kDiagonal, kHlrDefaultControl);
+    engine.setPolygonalHiddenLines(true);
+    EXPECT_TRUE(OrvHlrEngine(engine).polygonalHiddenLines());
+    ASSERT_EQ(engine.run(collector), Tesk::eOk);
+    const auto pieces = piecesOf(collector);
+    EXPECT_EQ(distinctSegments(pieces, isVisible), 9);
+    EXPECT_EQ(distinctSegments(pieces, isHidden), 3);
+}
+
+}  // namespace
