@@ -1,16 +1,14 @@
 #ifndef FACETRON_HLR_ORVKERNELOPS_H
 #define FACETRON_HLR_ORVKERNELOPS_H
 
-// The kernel operations the host's solid entities need (copy, delete, transform, draw, and
-// subentity ids), offered by the module while it is loaded when nobody else offers them.
+// The host's solid entities (copied, moved, drawn and numbered by the kernel) need the kernel's
+// operations; the module installs the host's kernel installation while it is loaded, unless
+// another module already did.
 
-#include "platform/host/db/TsDbKernelBody.h"
-
-// The operations themselves (also for callers that install them on their own).
-const TsDbKernelOps& orvKernelOps();
-// Installs them when no operations are installed; remembers whether it did.
+// Installs the operations when none are installed; remembers whether it did.
 void orvInstallKernelOps();
-// Uninstalls them if orvInstallKernelOps installed them.
+// Uninstalls them if orvInstallKernelOps installed them and nobody replaced them since: they
+// point into the module's code, which unloading may take away.
 void orvUninstallKernelOps();
 
 #endif
