@@ -137,7 +137,7 @@ TEST(HlrDrawings, FarFromTheOriginAtFullSize) {
     }
 }
 
-TEST(HlrDrawings, FrozenLayersLeftOut) {
+TEST(HlrDrawings, FrozenAndOffLayersLeftOut) {
     Loaded layers("layers.dxf");
     // Lines at x from 20 to 30: y = 0 on a frozen layer, y = 5 on an off one, y = 10 on "0".
     auto linesAt = [](const std::vector<Piece>& pieces) {
@@ -149,11 +149,7 @@ TEST(HlrDrawings, FrozenLayersLeftOut) {
         }
         return ys;
     };
-    const std::set<double> drawn = linesAt(layers.run(TsGeVector3d(0, 0, 1)));
-    EXPECT_EQ(drawn.count(0.0), 0u);
-    EXPECT_EQ(drawn.count(10.0), 1u);
-    // Whether the off layer's line is left out depends on the loader reading the layer as off
-    // (the service's own test of off layers builds them in the database).
+    EXPECT_EQ(linesAt(layers.run(TsGeVector3d(0, 0, 1))), (std::set<double>{10.0}));
     EXPECT_EQ(linesAt(layers.run(TsGeVector3d(0, 0, 1), kHlrDefaultControl | kHlrKeepHiddenLayers)),
               (std::set<double>{0.0, 5.0, 10.0}));
 }
