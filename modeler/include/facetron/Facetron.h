@@ -58,6 +58,9 @@
 
 #include "modeler/construction/Bulge.h"
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/construction/ExpandAugmentedPolygon.h"
+#include "modeler/construction/PolygonCheck.h"
+#include "modeler/construction/PolygonVertexData.h"
 #include "modeler/construction/ConeSurface.h"
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/DeviationToApprox.h"
