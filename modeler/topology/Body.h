@@ -17,6 +17,7 @@
 namespace Facetron {
 
 class Curve;
+struct PolygonVertexData;
 class Edge;
 class Face;
 class OutputPolylineCallback;
@@ -102,6 +103,32 @@ public:
     static Body convexHull(const Point3d* points, int count);
     // The convex hull of this body's vertex points.
     Body convexHull() const;
+
+    // Sweeps of a profile polygon with arcs and fillets (see PolygonVertexData); normal may be
+    // null (the best-fit plane's is taken). The facets of each arc share the exact surface the
+    // arc sweeps out, or an UnspecifiedSurface when there is none, stored in the record's
+    // surface (and the arc's circle curve in its curve), so a record array serves one sweep at
+    // a time. Every face points out of the material whatever the winding of the profile.
+    //
+    // The prism of the profile and the profile moved by extrusion. Throws
+    // eProfilePolygonPointerIsNull, eProfilePolygomNustContainAtLeastOnePoint, eNullVector,
+    // eBadNormal, eExtrusionVectorMustNotBeParallelToPolygon, then those of the expansion.
+    static Body extrusion(const Point3d* points, PolygonVertexData** data, int n,
+                          const Vector3d& normal, const Vector3d& extrusion);
+    // The cone from the profile to the apex. Throws as extrusion, with eApexMustNotLieInPolygon
+    // in place of the extrusion vector's errors.
+    static Body pyramid(const Point3d* points, PolygonVertexData** data, int n,
+                        const Vector3d& normal, const Point3d& apex);
+    // The profile turned by angle (a full turn from 2 pi - 1e-10 on) about the line from its
+    // first point to its last, in about angle * approx / 2 pi steps. Throws
+    // eApproximationMustBeAtLeastFour, eAngleMustNotBeZero, eBadAxis,
+    // eProfilePolygonPointerIsNull, eProfilePolygomNustContainAtLeastOnePoint,
+    // eFirstAndLastVertexInEndpointRevolutionMustNotBeFilleted,
+    // eArcBetweenLastAndFirstVertexNotAllowedForEndpointRevolution, eBadNormal,
+    // eAxisOfRevolutionMustLieInPolygonPlane, the errors of the expansion, then
+    // eAxisOfRevolutionIntersectsPolygon.
+    static Body endpointRevolution(const Point3d* points, PolygonVertexData** data, int n,
+                                   const Vector3d& normal, double angle, int approx);
 
     // Empties the body. With freeAll the entities are freed first; without it they are only
     // forgotten (their new owner keeps them).
