@@ -60,6 +60,7 @@
 #include "modeler/construction/CircleCurve.h"
 #include "modeler/construction/ConeSurface.h"
 #include "modeler/construction/CylinderSurface.h"
+#include "modeler/construction/DxfPolylineReader.h"
 #include "modeler/construction/DeviationToApprox.h"
 #include "modeler/construction/EdgePairing.h"
 #include "modeler/construction/ExpandAugmentedPolygon.h"
