@@ -20,22 +20,6 @@ namespace Facetron {
 
 namespace {
 
-// Six times the volume enclosed by the faces (fans from each loop head), to learn which way
-// the faces of a freshly built body point.
-double sixfoldVolume(const Body& body) {
-    double v = 0.0;
-    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        const Edge* const head = f->edgeLoop();
-        const Vector3d p0 = head->vertex()->point().toVector3d();
-        for (const Edge* e = head->next(); e->next() != head; e = e->next()) {
-            const Vector3d p1 = e->vertex()->point().toVector3d();
-            const Vector3d p2 = e->next()->vertex()->point().toVector3d();
-            v += p0 % (p1 * p2);
-        }
-    }
-    return v;
-}
-
 // The surface a profile segment sweeps out about the axis: a sphere or torus for an arc, a
 // cylinder or cone for a straight segment, none for a segment across the axis (a flat ring).
 Surface* sweptSurface(const PolygonVertexData* r, const Point3d& a, const Point3d& b,
@@ -184,9 +168,7 @@ Body Body::endpointRevolution(const Point3d* points, PolygonVertexData** data, i
                                  &body, nullptr));
     }
     if (sixfoldVolume(body) < 0.0) {
-        for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
-            f->negate();
-        }
+        turnFacesOver(body);
     }
     body.setAEFAndBEFFlags();
     return body;

@@ -94,9 +94,7 @@ Body Body::extrusion(const Point3d* points, PolygonVertexData** data, int n, con
     // Built with the base facing along the profile's normal; turned over when that is the
     // side the extrusion goes to, so every face points out of the material.
     if (base->plane().normal % extrusion > 0.0) {
-        for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
-            f->negate();
-        }
+        turnFacesOver(body);
     }
     body.setAEFAndBEFFlags();
     return body;

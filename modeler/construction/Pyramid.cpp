@@ -73,9 +73,7 @@ Body Body::pyramid(const Point3d* points, PolygonVertexData** data, int n, const
         pairing.addFace(side);
     }
     if (base->plane().dist(apex) > 0.0) {
-        for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
-            f->negate();
-        }
+        turnFacesOver(body);
     }
     body.setAEFAndBEFFlags();
     return body;

@@ -27,6 +27,13 @@ struct SweepProfile {
     void expand(const Point3d* p, PolygonVertexData** d, int n, const Plane& plane);
 };
 
+// Six times the volume enclosed by the body's faces (fans from each loop head), by which a
+// freshly built body learns whether its faces point out of the material.
+double sixfoldVolume(const Body& body);
+
+// Turns every face of the body over.
+void turnFacesOver(Body& body);
+
 // The curve of the facet edges of an arc moved by offset: the record's circle carried along.
 Curve* movedCircleCurve(const PolygonVertexData& record, const Vector3d& offset, Body* body);
 

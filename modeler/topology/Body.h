@@ -18,6 +18,9 @@ namespace Facetron {
 
 class Curve;
 struct PolygonVertexData;
+class MorphingMap;
+struct Circle3d;
+struct Vector2d;
 class Edge;
 class Face;
 class OutputPolylineCallback;
@@ -129,6 +132,24 @@ public:
     // eAxisOfRevolutionIntersectsPolygon.
     static Body endpointRevolution(const Point3d* points, PolygonVertexData** data, int n,
                                    const Vector3d& normal, double angle, int approx);
+
+    // The solid through the profiles (bodies of one planar face each, see checkProfile), each
+    // joined to the next by side faces as its morphing map says (null maps, or a null array,
+    // join vertex k to vertex k); a closed skin also joins the last to the first, an open one
+    // gets the first and last profile as caps. Non-planar side quadrilaterals are split into
+    // triangles with splitIfNotPlanar. The profiles are left as they are; the side faces carry
+    // no surface. Throws eAtLeastTwoProfilesExpected, eBodyCannotBeClosed (two profiles),
+    // eBodyPointerIsNull, the errors of checkProfile and checkMorphingMap,
+    // eEdgesOfFirstProfileCannotBeMarkedApproximating, eBadMorphingMap.
+    static Body skin(Body** profiles, int count, bool closed, bool splitIfNotPlanar,
+                     MorphingMap** maps);
+    // A transition piece from the axis-parallel rectangle of the given sizes at corner up to a
+    // horizontal circle (its normal is ignored) of approx rounded up to a multiple of 4 facets.
+    // The sides share one UnspecifiedSurface. Throws eBaseSizesMustBePositive,
+    // eRadiusMustBePositive, eApproximationMustBeAtLeastFour,
+    // eTopCircleMustLieAboveBaseRectangle.
+    static Body rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes,
+                                         const Circle3d& topCircle, int approx);
 
     // Empties the body. With freeAll the entities are freed first; without it they are only
     // forgotten (their new owner keeps them).
