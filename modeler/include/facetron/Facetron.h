@@ -64,6 +64,7 @@
 #include "modeler/construction/DxfPolylineReader.h"
 #include "modeler/construction/EdgePairing.h"
 #include "modeler/construction/ExpandAugmentedPolygon.h"
+#include "modeler/construction/FaceAgainstAxis.h"
 #include "modeler/construction/MorphingMap.h"
 #include "modeler/construction/PolygonCheck.h"
 #include "modeler/construction/PolygonVertexData.h"
@@ -71,6 +72,7 @@
 #include "modeler/construction/SkinProfile.h"
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/construction/TorusSurface.h"
+#include "modeler/construction/WallCorner.h"
 
 #include "modeler/query/BodyIntegrity.h"
 
