@@ -51,9 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     require(count >= 2 && points != nullptr && data != nullptr, "too few points");
     require(std::fabs(normal.length() - 1.0) <= 1e-9, "normal not of unit length");
     for (int k = 0; k < count; ++k) {
-        require(std::isfinite(points[k].x) && std::isfinite(points[k].y) &&
-                    std::isfinite(points[k].z),
-                "point not finite");
+        require(
+            std::isfinite(points[k].x) && std::isfinite(points[k].y) && std::isfinite(points[k].z),
+            "point not finite");
         require(data[k] == nullptr || data[k]->bulge != 0.0, "record of zero bulge");
         delete data[k];
     }
