@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/PolygonVertexData.h"
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/geometry/Tolerances.h"
@@ -252,4 +253,44 @@ TEST(EndpointRevolution, PappusFromBelowWithConvergence) {
     const Body quarter = Body::endpointRevolution(pts, nullptr, 4, Vector3d::kNull, kHalfPi, 64);
     EXPECT_EQ(checkBody(quarter), "");
     EXPECT_NEAR(quarter.volume(), exact / 4, 0.01 * exact);
+}
+
+// The surfaces and curves of a swept profile stay with its facets through a transform, a
+// Boolean and a save and restore.
+TEST(Extrusion, SurfacesSurviveTransformBooleanAndRestore) {
+    auto countTypes = [](const Body& b, int& cylinders, int& circles) {
+        cylinders = 0;
+        for (const Surface* s : surfacesOf(b)) {
+            cylinders += s->type() == Surface::kCylinder;
+        }
+        circles = 0;
+        for (const Curve* c = b.curveList(); c != nullptr; c = c->next()) {
+            circles += c->type() == Curve::kCircle;
+        }
+    };
+    Slot slot;
+    Body cutter = Body::extrusion(slot.points, slot.data, 4, Vector3d::kZDir, Vector3d(0, 0, 3));
+    cutter.transform(Transf3d::translation(Vector3d(1, 1, -1)));
+    int cylinders = 0, circles = 0;
+    countTypes(cutter, cylinders, circles);
+    EXPECT_EQ(cylinders, 2);
+    EXPECT_EQ(circles, 4);
+    const auto* moved = static_cast<const CylinderSurface*>(slot.right.surface);
+    EXPECT_TRUE(moved->axis().point.isEqual(Point3d(5, 1, -1)));
+
+    Body plate = Body::box(Point3d(-1, -1, 0), Vector3d(8, 4, 1));
+    Body cut = plate - cutter;
+    EXPECT_EQ(checkBody(cut, 0), "");
+    EXPECT_NEAR(cut.volume(), 32 - Slot::area(), 1e-9);
+    countTypes(cut, cylinders, circles);
+    EXPECT_EQ(cylinders, 2);
+
+    FacetronTest::MemoryStream stream;
+    cut.save(&stream);
+    const Body restored = Body::restore(&stream);
+    int restoredCylinders = 0, restoredCircles = 0;
+    countTypes(restored, restoredCylinders, restoredCircles);
+    EXPECT_EQ(restoredCylinders, 2);
+    EXPECT_EQ(restoredCircles, circles);
+    EXPECT_NEAR(restored.volume(), cut.volume(), 1e-12);
 }
