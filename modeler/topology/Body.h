@@ -143,6 +143,23 @@ public:
     // eEdgesOfFirstProfileCannotBeMarkedApproximating, eBadMorphingMap.
     static Body skin(Body** profiles, int count, bool closed, bool splitIfNotPlanar,
                      MorphingMap** maps);
+    // Sweeps startProfile (a body of one planar face) along the path (an augmented polygon
+    // without normal: kArc3d arcs and fillets only) whose first point lies in the profile's
+    // plane: a copy of the profile is placed in the mitre plane at every path point and the
+    // copies are skinned. The copies grow to scale and turn by twistAngle about the carried
+    // fixedPoint in proportion to the path length. Morphing into an end profile is not built:
+    // a non-null endProfile throws eNotYetImplemented, and the map must be the identity. Throws
+    // ePathPolygonPointerIsNull, the errors of checkProfile,
+    // eFirstPathPointMustLieInStartProfilePlane, eMorphingMapRequiresEndProfile,
+    // eScaleFactorNotAllowedWhenPathIsClosed, eTwistAngleNotAllowedWhenPathIsClosed,
+    // eFixedPointMustLieInStartProfilePlane, eScaleFactorMustBePositive, those of the path's
+    // expansion, eBadPath, eStartProfileIsParallelWithFirstPathSegment, and
+    // eExtrusionBodyLooksSelfIntersecting for copies out of order when checkSelfIntersection.
+    static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile,
+                                   const Point3d* path, PolygonVertexData** pathData, int pathCount,
+                                   bool closed, bool checkSelfIntersection,
+                                   const Point3d& fixedPoint, double scale, double twistAngle,
+                                   const MorphingMap& map);
     // A transition piece from the axis-parallel rectangle of the given sizes at corner up to a
     // horizontal circle (its normal is ignored) of approx rounded up to a multiple of 4 facets.
     // The sides share one UnspecifiedSurface. Throws eBaseSizesMustBePositive,

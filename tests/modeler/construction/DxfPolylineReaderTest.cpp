@@ -117,6 +117,7 @@ TEST(DxfPolylineReader, ReadsWhatEzdxfWrote) {
 }
 
 TEST(DxfPolylineReader, BrokenInputGivesTheStageCode) {
+    static const char kNulBytes[] = "0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n\0\0\0\n";
     const std::string longLine(1001, '7');
     struct Case {
         std::string text;
@@ -136,7 +137,7 @@ TEST(DxfPolylineReader, BrokenInputGivesTheStageCode) {
         {minimal("10\n" + longLine + "\n"), eBadDxfFile},
         {"0\nSECTION\n" + longLine + "\n", eBadDxfFile},
         {"zero\nSECTION\n", eBadDxfFile},
-        {std::string("0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n\0\0\0\n", 44), eBadDxfFile},
+        {std::string(kNulBytes, sizeof kNulBytes - 1), eBadDxfFile},
         // A polyline without flags is open; two vertices, one a spline frame point, too few.
         {"0\nSECTION\n2\nENTITIES\n0\nPOLYLINE\n0\nVERTEX\n0\nVERTEX\n0\nSEQEND\n",
          ePolylineMustBeClosed},
