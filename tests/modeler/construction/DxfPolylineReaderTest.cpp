@@ -1,5 +1,5 @@
-// The DXF polyline reader on files written by ezdxf (see tests/data/dxf_polyline/make_fixtures.py) and
-// on broken input: truncated at every line, over-long lines, garbage.
+// The DXF polyline reader on files written by ezdxf (see tests/data/dxf_polyline/make_fixtures.py)
+// and on broken input: truncated at every line, over-long lines, garbage.
 #include "modeler/construction/DxfPolylineReader.h"
 
 #include <gtest/gtest.h>
