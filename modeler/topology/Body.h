@@ -17,6 +17,10 @@
 namespace Facetron {
 
 class Curve;
+struct PolygonVertexData;
+class MorphingMap;
+struct Circle3d;
+struct Vector2d;
 class Edge;
 class Face;
 class OutputPolylineCallback;
@@ -102,6 +106,67 @@ public:
     static Body convexHull(const Point3d* points, int count);
     // The convex hull of this body's vertex points.
     Body convexHull() const;
+
+    // Sweeps of a profile polygon with arcs and fillets (see PolygonVertexData); normal may be
+    // null (the best-fit plane's is taken). The facets of each arc share the exact surface the
+    // arc sweeps out, or an UnspecifiedSurface when there is none, stored in the record's
+    // surface (and the arc's circle curve in its curve), so a record array serves one sweep at
+    // a time. Every face points out of the material whatever the winding of the profile.
+    //
+    // The prism of the profile and the profile moved by extrusion. Throws
+    // eProfilePolygonPointerIsNull, eProfilePolygomNustContainAtLeastOnePoint, eNullVector,
+    // eBadNormal, eExtrusionVectorMustNotBeParallelToPolygon, then those of the expansion.
+    static Body extrusion(const Point3d* points, PolygonVertexData** data, int n,
+                          const Vector3d& normal, const Vector3d& extrusion);
+    // The cone from the profile to the apex. Throws as extrusion, with eApexMustNotLieInPolygon
+    // in place of the extrusion vector's errors.
+    static Body pyramid(const Point3d* points, PolygonVertexData** data, int n,
+                        const Vector3d& normal, const Point3d& apex);
+    // The profile turned by angle (a full turn from 2 pi - 1e-10 on) about the line from its
+    // first point to its last, in about angle * approx / 2 pi steps. Throws
+    // eApproximationMustBeAtLeastFour, eAngleMustNotBeZero, eBadAxis,
+    // eProfilePolygonPointerIsNull, eProfilePolygomNustContainAtLeastOnePoint,
+    // eFirstAndLastVertexInEndpointRevolutionMustNotBeFilleted,
+    // eArcBetweenLastAndFirstVertexNotAllowedForEndpointRevolution, eBadNormal,
+    // eAxisOfRevolutionMustLieInPolygonPlane, the errors of the expansion, then
+    // eAxisOfRevolutionIntersectsPolygon.
+    static Body endpointRevolution(const Point3d* points, PolygonVertexData** data, int n,
+                                   const Vector3d& normal, double angle, int approx);
+
+    // The solid through the profiles (bodies of one planar face each, see checkProfile), each
+    // joined to the next by side faces as its morphing map says (null maps, or a null array,
+    // join vertex k to vertex k); a closed skin also joins the last to the first, an open one
+    // gets the first and last profile as caps. Non-planar side quadrilaterals are split into
+    // triangles with splitIfNotPlanar. The profiles are left as they are; the side faces carry
+    // no surface. Throws eAtLeastTwoProfilesExpected, eBodyCannotBeClosed (two profiles),
+    // eBodyPointerIsNull, the errors of checkProfile and checkMorphingMap,
+    // eEdgesOfFirstProfileCannotBeMarkedApproximating, eBadMorphingMap.
+    static Body skin(Body** profiles, int count, bool closed, bool splitIfNotPlanar,
+                     MorphingMap** maps);
+    // Sweeps startProfile (a body of one planar face) along the path (an augmented polygon
+    // without normal: kArc3d arcs and fillets only) whose first point lies in the profile's
+    // plane: a copy of the profile is placed in the mitre plane at every path point and the
+    // copies are skinned. The copies grow to scale and turn by twistAngle about the carried
+    // fixedPoint in proportion to the path length. Morphing into an end profile is not built:
+    // a non-null endProfile throws eNotYetImplemented, and the map must be the identity. Throws
+    // ePathPolygonPointerIsNull, the errors of checkProfile,
+    // eFirstPathPointMustLieInStartProfilePlane, eMorphingMapRequiresEndProfile,
+    // eScaleFactorNotAllowedWhenPathIsClosed, eTwistAngleNotAllowedWhenPathIsClosed,
+    // eFixedPointMustLieInStartProfilePlane, eScaleFactorMustBePositive, those of the path's
+    // expansion, eBadPath, eStartProfileIsParallelWithFirstPathSegment, and
+    // eExtrusionBodyLooksSelfIntersecting for copies out of order when checkSelfIntersection.
+    static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile,
+                                   const Point3d* path, PolygonVertexData** pathData, int pathCount,
+                                   bool closed, bool checkSelfIntersection,
+                                   const Point3d& fixedPoint, double scale, double twistAngle,
+                                   const MorphingMap& map);
+    // A transition piece from the axis-parallel rectangle of the given sizes at corner up to a
+    // horizontal circle (its normal is ignored) of approx rounded up to a multiple of 4 facets.
+    // The sides share one UnspecifiedSurface. Throws eBaseSizesMustBePositive,
+    // eRadiusMustBePositive, eApproximationMustBeAtLeastFour,
+    // eTopCircleMustLieAboveBaseRectangle.
+    static Body rectangleToCircleReducer(const Point3d& corner, const Vector2d& sizes,
+                                         const Circle3d& topCircle, int approx);
 
     // Empties the body. With freeAll the entities are freed first; without it they are only
     // forgotten (their new owner keeps them).

@@ -22,6 +22,7 @@ class Surface;
 class Transf3d;
 class Vertex;
 struct Circle3d;
+struct PolygonVertexData;
 enum TriangulationType : int;
 
 // A planar face bounded by one closed loop of half-edges; holes hang on the outer boundary by
@@ -46,6 +47,14 @@ public:
     // The regular approx-gon inscribed in the circle (see makeEdgeLoop). With type 2 the empty
     // partner face stays in the body even when the circle is refused.
     Face(const Circle3d& circle, int type, int approx, Body* body);
+    // A face from an augmented polygon whose records give arcs and fillets (see
+    // expandAugmentedPolygonToSimplePolygon): each record gets a new CircleCurve in the body,
+    // stored in its curve field, which the facet edges of its arc carry. normal may be null
+    // (the best-fit plane's is taken). Throws eBadPolygon for null points or n <= 0, eBadNormal
+    // when the polygon has no plane, then the errors of the expansion, before anything is
+    // made.
+    Face(const Point3d* points, PolygonVertexData** data, int n, const Vector3d& normal,
+         int loopType, bool splitIfNotPlanar, Body* body);
     // Shares the loop, surface, colour and attribute of the source, with flags 0, no links and
     // no caches; meant for building a copy of a body.
     Face(const Face& other);

@@ -5,6 +5,7 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FaceFromVertices.h"
 #include "modeler/topology/MakeEdgeLoop.h"
 #include "modeler/topology/Vertex.h"
 
@@ -39,9 +40,10 @@ void splitIntoFan(Face* f, Body* body) {
     } while (m != stop);
 }
 
-// The vertex-array constructor, shared with the point-array one that makes the vertices first.
-void buildFromVertices(Face* self, Vertex** v, Curve** c, Edge** e, int n, int type,
-                       bool splitNonPlanar, Body* body, Edge** out) {
+}  // namespace
+
+void buildFaceFromVertices(Face* self, Vertex** v, Curve** c, Edge** e, int n, int type,
+                           bool splitNonPlanar, Body* body, Edge** out) {
     Face* const second = type == kLamina ? new Face(body) : nullptr;
     if (body != nullptr) {
         body->addFace(self);
@@ -76,12 +78,10 @@ void buildFromVertices(Face* self, Vertex** v, Curve** c, Edge** e, int n, int t
     }
 }
 
-}  // namespace
-
 Face::Face(Vertex** v, Curve** c, Edge** e, int n, int type, bool splitNonPlanar, Body* body,
            Edge** out)
     : Face() {
-    buildFromVertices(this, v, c, e, n, type, splitNonPlanar, body, out);
+    buildFaceFromVertices(this, v, c, e, n, type, splitNonPlanar, body, out);
 }
 
 Face::Face(const Point3d* p, int n, int type, bool splitNonPlanar, Body* body, Edge** out)
@@ -97,7 +97,8 @@ Face::Face(const Point3d* p, int n, int type, bool splitNonPlanar, Body* body, E
         vertices[i] = new Vertex(p[i], body);
     }
     // Fresh vertices pass every remaining check of the vertex form.
-    buildFromVertices(this, vertices.data(), nullptr, nullptr, n, type, splitNonPlanar, body, out);
+    buildFaceFromVertices(this, vertices.data(), nullptr, nullptr, n, type, splitNonPlanar, body,
+                          out);
 }
 
 Face::Face(const Circle3d& circle, int type, int approx, Body* body) : Face() {

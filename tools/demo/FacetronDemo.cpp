@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
     showGeometry();
     showBodies();
     showSolids(argc > 1 ? argv[1] : "facetron-demo.stl");
+    showProfiles();
     showPart(argc > 2 ? argv[2] : "facetron-part.fct", argc > 3 ? argv[3] : "facetron-part");
     return 0;
 }

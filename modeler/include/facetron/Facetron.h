@@ -61,10 +61,18 @@
 #include "modeler/construction/ConeSurface.h"
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/DeviationToApprox.h"
+#include "modeler/construction/DxfPolylineReader.h"
 #include "modeler/construction/EdgePairing.h"
+#include "modeler/construction/ExpandAugmentedPolygon.h"
+#include "modeler/construction/FaceAgainstAxis.h"
+#include "modeler/construction/MorphingMap.h"
+#include "modeler/construction/PolygonCheck.h"
+#include "modeler/construction/PolygonVertexData.h"
 #include "modeler/construction/RevolutionSurface.h"
+#include "modeler/construction/SkinProfile.h"
 #include "modeler/construction/SphereSurface.h"
 #include "modeler/construction/TorusSurface.h"
+#include "modeler/construction/WallCorner.h"
 
 #include "modeler/query/BodyIntegrity.h"
 
