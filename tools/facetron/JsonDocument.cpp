@@ -95,11 +95,19 @@ public:
         frame.key = std::move(k);
         return true;
     }
-    bool parse_error(std::size_t position, const std::string&,
+    bool parse_error(std::size_t position, const std::string& lastToken,
                      const nlohmann::detail::exception& ex) {
-        // position counts the characters read, the offending one included.
-        throw JsonSyntaxError(doc_.position(position > 0 ? position - 1 : 0),
-                              parseErrorText(ex.what()));
+        // position counts the characters read, the offending token included: point at the
+        // token's start when the token is what the text holds there, else at its last character.
+        // (After some errors the parser's token runs back over earlier tokens; those hold blanks.)
+        const std::string& t = doc_.text_;
+        std::size_t at = position > 0 ? position - 1 : 0;
+        const bool oneToken = lastToken.find_first_of(" \t\r\n") == std::string::npos;
+        if (oneToken && !lastToken.empty() && lastToken.size() <= position && position <= t.size() &&
+            t.compare(position - lastToken.size(), lastToken.size(), lastToken) == 0) {
+            at = position - lastToken.size();
+        }
+        throw JsonSyntaxError(doc_.position(at), parseErrorText(ex.what()));
     }
 
 private:
