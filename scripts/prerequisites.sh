@@ -21,6 +21,9 @@ need_package libdxflib-dev
 need_package python3-ezdxf
 # CLI11, the command-line parser of occlus.
 need_package libcli11-dev
+# The facetron program: its model files and its tests.
+need_package nlohmann-json3-dev
+need_command python3 python3
 for extra in "$@"; do need_package "$extra"; done
 
 if ((${#missing[@]})); then

@@ -364,6 +364,8 @@ class FailuresTest(ProgramTest):
              'expected three coordinates [x, y, z], found an array'),
             ('{"bodies": {"a": {"sphere": {"center": [0,0,0], "radius": 1, "approx": @4.5}}}}',
              'expected a whole number, found a number'),
+            ('{"approx": @100000, "bodies": {"a": {"sphere": {"center": [0,0,0], "radius": 1}}}}',
+             'at most 1000 facets around a circle'),
             ('{"bodies": {"a": {"sphere": @{"center": [0,0,0], "radius": 1}}}}',
              'missing key "approx"'),
             ('{"bodies": {"a": {"box": @{"corner": [0,0,0]}}}}', 'missing key "size"'),

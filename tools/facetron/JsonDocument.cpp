@@ -103,7 +103,8 @@ public:
         const std::string& t = doc_.text_;
         std::size_t at = position > 0 ? position - 1 : 0;
         const bool oneToken = lastToken.find_first_of(" \t\r\n") == std::string::npos;
-        if (oneToken && !lastToken.empty() && lastToken.size() <= position && position <= t.size() &&
+        if (oneToken && !lastToken.empty() && lastToken.size() <= position &&
+            position <= t.size() &&
             t.compare(position - lastToken.size(), lastToken.size(), lastToken) == 0) {
             at = position - lastToken.size();
         }

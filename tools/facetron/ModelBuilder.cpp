@@ -92,6 +92,7 @@ private:
         return number(required(object, key));
     }
     int integer(const Value& value) const;
+    int facetCount(const Value& value) const;
     int approx(const Value& object, const char* key) const;
     Point3d point(const Value& value) const;
     Point3d point(const Value& object, const char* key) const {
@@ -132,6 +133,7 @@ private:
     // Building follows references recursively; a longer chain of bodies built one from another
     // than any model needs is refused before it could exhaust the stack.
     static constexpr std::size_t kMaxChain = 500;
+    static constexpr int kMaxApprox = 1000;
 
     const JsonDocument& doc_;
     const json* bodies_ = nullptr;
@@ -182,7 +184,7 @@ Body ModelBuilder::build() {
         throw wrongType(*comment, "a string");
     }
     if (const auto a = optional(root, "approx")) {
-        defaultApprox_ = integer(*a);
+        defaultApprox_ = facetCount(*a);
     }
     const Value bodies = required(root, "bodies");
     expectObject(bodies, "the named bodies");
@@ -276,13 +278,24 @@ int ModelBuilder::integer(const Value& value) const {
 
 int ModelBuilder::approx(const Value& object, const char* key) const {
     if (const auto v = optional(object, key)) {
-        return integer(*v);
+        return facetCount(*v);
     }
     if (defaultApprox_) {
         return *defaultApprox_;
     }
     throw ModelError{object.pointer, false,
                      "missing key " + inQuotes(key) + " (or a model-wide \"approx\")"};
+}
+
+int ModelBuilder::facetCount(const Value& value) const {
+    const int n = integer(value);
+    // Fewer than four is the modeler's to refuse; far more than any drawing or mesh needs would
+    // only exhaust memory (a sphere has about n * n / 2 faces).
+    if (n > kMaxApprox) {
+        throw ModelError{value.pointer, false,
+                         "at most " + std::to_string(kMaxApprox) + " facets around a circle"};
+    }
+    return n;
 }
 
 Point3d ModelBuilder::point(const Value& value) const {
