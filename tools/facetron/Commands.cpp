@@ -16,6 +16,7 @@
 #include "tools/facetron/ExampleModel.h"
 #include "tools/facetron/MeshWriters.h"
 #include "tools/facetron/ModelBuilder.h"
+#include "tools/facetron/NumberList.h"
 #include "tools/facetron/ToolError.h"
 
 using namespace Facetron;
@@ -35,35 +36,6 @@ std::string lowerExtension(const std::string& path) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     return ext;
-}
-
-// Comma-separated numbers, exactly count of them.
-std::vector<double> numberList(const std::string& text, std::size_t count, const char* what) {
-    std::vector<double> values;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t comma = text.find(',', start);
-        const std::string item =
-            text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        errno = 0;
-        const double v = std::strtod(item.c_str(), &end);
-        if (item.empty() || end == item.c_str() || *end != '\0' || errno == ERANGE ||
-            !std::isfinite(v)) {
-            throw UsageError(std::string(what) + " must be " + std::to_string(count) +
-                             " comma-separated numbers, not \"" + text + "\"");
-        }
-        values.push_back(v);
-        if (comma == std::string::npos) {
-            break;
-        }
-        start = comma + 1;
-    }
-    if (values.size() != count) {
-        throw UsageError(std::string(what) + " must be " + std::to_string(count) +
-                         " comma-separated numbers, not \"" + text + "\"");
-    }
-    return values;
 }
 
 MeshFormat meshFormatFor(const std::string& path, bool ascii) {
