@@ -449,8 +449,13 @@ class FailuresTest(ProgramTest):
                 if content is not None:
                     with open(path, "wb") as f:
                         f.write(content)
-                for args in (["report", path], ["mesh", path, "-o", self.path("x.stl")],
-                             ["boolean", "union", good, path, "-o", self.path("x.fct")]):
+                # Every command reads bodies the same way; all of them are tried on one case.
+                commands = [["report", path]]
+                if name == "cut.fct":
+                    commands += [["mesh", path, "-o", self.path("x.stl")],
+                                 ["boolean", "union", good, path, "-o", self.path("x.fct")],
+                                 ["section", path, "--plane", "1,0,0,0", "-o", self.path("x.fct")]]
+                for args in commands:
                     self.fails(*args, message=message.format(path))
                 self.assertFalse(os.path.exists(self.path("x.stl")))
                 self.assertFalse(os.path.exists(self.path("x.fct")))

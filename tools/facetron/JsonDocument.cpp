@@ -97,14 +97,17 @@ public:
     }
     bool parse_error(std::size_t position, const std::string& lastToken,
                      const nlohmann::detail::exception& ex) {
-        // position counts the characters read, the offending token included: point at the
-        // token's start when the token is what the text holds there, else at its last character.
-        // (After some errors the parser's token runs back over earlier tokens; those hold blanks.)
+        // position counts the characters read, the offending token included. A string or a
+        // number is pointed at where it starts; for anything else the parser's token may run back
+        // over earlier tokens, so the last character read is taken.
         const std::string& t = doc_.text_;
         std::size_t at = position > 0 ? position - 1 : 0;
-        const bool oneToken = lastToken.find_first_of(" \t\r\n") == std::string::npos;
-        if (oneToken && !lastToken.empty() && lastToken.size() <= position &&
-            position <= t.size() &&
+        bool number = !lastToken.empty();
+        for (char c : lastToken) {
+            number = number && isNumberChar(c);
+        }
+        const bool string = !lastToken.empty() && lastToken[0] == '"';
+        if ((number || string) && lastToken.size() <= position && position <= t.size() &&
             t.compare(position - lastToken.size(), lastToken.size(), lastToken) == 0) {
             at = position - lastToken.size();
         }
