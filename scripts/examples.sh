@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates what examples/ keeps beside each model file: its expected report
-# (NAME.report.json), made by the facetron program. With --check, writes them into a scratch
+# (NAME.report.json) and its isometric drawing with hidden lines dashed (NAME.svg, shown in the
+# README), both made by the facetron program. With --check, writes them into a scratch
 # folder instead and fails when any differs from the committed one, so they never go stale.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,8 +23,9 @@ for model in "$root"/examples/*/*.json; do
     name=$(basename "$model" .json)
     # Reports name the body file as it is given, so they are made from inside the scratch folder.
     (cd "$scratch" && "$facetron" build "$model" -o "$name.fct" >/dev/null &&
-        "$facetron" report --json "$name.fct" >"$name.report.json")
-    for made in "$scratch/$name".report.json; do
+        "$facetron" report --json "$name.fct" >"$name.report.json" &&
+        "$facetron" draw "$name.fct" --view isometric --hidden dashed -o "$name.svg" >/dev/null)
+    for made in "$scratch/$name".report.json "$scratch/$name".svg; do
         kept="$folder/$(basename "$made")"
         if $check; then
             if ! cmp -s "$made" "$kept"; then

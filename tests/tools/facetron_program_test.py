@@ -9,6 +9,7 @@ volumes and counts are worked out here independently of the program.
 """
 import json
 import math
+import re
 import os
 import struct
 import subprocess
@@ -188,6 +189,52 @@ def obj_volume(path):
     return volume
 
 
+def svg_lengths(path):
+    """Total length of the visible and of the hidden straight segments of an SVG drawing."""
+    import xml.etree.ElementTree as ET
+    ns = {"s": "http://www.w3.org/2000/svg"}
+    lengths = {"visible": 0.0, "hidden": 0.0}
+    for group in ET.parse(path).getroot().findall("s:g", ns):
+        for p in group.findall("s:path", ns):
+            words = re.findall(r"[A-Za-z]|-?[0-9.]+(?:e-?[0-9]+)?", p.get("d"))
+            assert set(w for w in words if w.isalpha()) <= {"M", "L", "Z"}, p.get("d")
+            points, i = [], 0
+            while i < len(words):
+                if words[i] in ("M", "L"):
+                    points.append((float(words[i + 1]), float(words[i + 2])))
+                    i += 3
+                else:
+                    points.append(points[0])
+                    i += 1
+            lengths[group.get("id")] += sum(math.dist(a, b) for a, b in zip(points, points[1:]))
+    return lengths
+
+
+def ezdxf_read(path, script):
+    """Runs script with the DXF file read by ezdxf (the system Python's package) as doc; returns
+    what it prints, parsed as JSON."""
+    code = "import ezdxf, json, math, sys\ndoc = ezdxf.readfile(sys.argv[1])\n" + script
+    r = subprocess.run(["/usr/bin/python3", "-c", code, path], capture_output=True, text=True,
+                       timeout=60)
+    assert r.returncode == 0, r.stderr
+    return json.loads(r.stdout)
+
+
+DXF_LENGTHS = """
+lengths = {"FACETRON_VISIBLE": 0.0, "FACETRON_HIDDEN": 0.0}
+for e in doc.modelspace():
+    if e.dxftype() == "LINE":
+        lengths[e.dxf.layer] += math.dist((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y))
+    elif e.dxftype() == "POLYLINE":
+        pts = [(v.dxf.location.x, v.dxf.location.y) for v in e.vertices]
+        assert all(v.dxf.bulge == 0 for v in e.vertices)
+        if e.is_closed:
+            pts.append(pts[0])
+        lengths[e.dxf.layer] += sum(math.dist(a, b) for a, b in zip(pts, pts[1:]))
+print(json.dumps({"audit": len(doc.audit().errors), "lengths": lengths}))
+"""
+
+
 class ProgramTest(unittest.TestCase):
     def setUp(self):
         self.tmp = tempfile.TemporaryDirectory()
@@ -253,7 +300,7 @@ class ExamplesTest(ProgramTest):
 
 class CommandsTest(ProgramTest):
     def test_help_on_every_command(self):
-        for command in ([], ["build"], ["report"], ["mesh"], ["boolean"], ["section"]):
+        for command in ([], ["build"], ["report"], ["mesh"], ["draw"], ["boolean"], ["section"]):
             with self.subTest(command=command):
                 r = self.ok(*command, "--help")
                 self.assertIn("Usage", r.stdout)
@@ -263,7 +310,11 @@ class CommandsTest(ProgramTest):
                      ["report", "a", "b", "c"], ["boolean", "xor", "a", "b", "-o", "c.fct"],
                      ["frobnicate"], ["section", "a.fct", "--plane", "1,2", "-o", "b.fct"],
                      ["section", "a.fct", "--plane", "1,0,0,x", "-o", "b.fct"],
-                     ["mesh", "a.fct", "-o", "a.ply"]):
+                     ["mesh", "a.fct", "-o", "a.ply"], ["mesh", "a.fct", "--ascii", "-o", "a.dxf"],
+                     ["draw", "a.fct", "-o", "a.png"], ["draw", "a.fct", "--view", "up", "-o", "a.svg"],
+                     ["draw", "a.fct", "--view", "0,0,0", "-o", "a.svg"],
+                     ["draw", "a.fct", "--view", "top", "--perspective", "1,2,3", "-o", "a.svg"],
+                     ["draw", "a.fct", "--hidden", "grey", "-o", "a.svg"], ["draw", "-o", "a.svg"]):
             with self.subTest(args=args):
                 r = run(*args, cwd=self.dir)
                 self.assertEqual(r.returncode, 2, r.stderr)
@@ -323,10 +374,107 @@ class CommandsTest(ProgramTest):
         self.ok("mesh", fct, "-o", self.path("f.obj"))
         self.assertAlmostEqual(obj_volume(self.path("f.obj")) / volume, 1, delta=1e-12)
 
+    def test_drawings_of_a_cube_have_the_lengths_its_edges_project_to(self):
+        cube = self.build_model("cube", self.box_model([0, 0, 0], [1, 1, 1]))
+        # Seen along a body diagonal, 9 edges show and the 3 at the far corner are hidden; each
+        # edge projects to sqrt(2/3).
+        edge = math.sqrt(2 / 3)
+        for hidden, expected_hidden in (("dashed", 3 * edge), ("off", 0.0)):
+            with self.subTest(hidden=hidden):
+                svg, dxf = self.path(hidden + ".svg"), self.path(hidden + ".dxf")
+                self.ok("draw", cube, "--view", "1,1,1", "--hidden", hidden, "-o", svg)
+                self.ok("draw", cube, "--view", "1,1,1", "--hidden", hidden, "-o", dxf)
+                lengths = svg_lengths(svg)
+                self.assertAlmostEqual(lengths["visible"], 9 * edge, places=6)
+                self.assertAlmostEqual(lengths["hidden"], expected_hidden, places=6)
+                read = ezdxf_read(dxf, DXF_LENGTHS)
+                self.assertEqual(read["audit"], 0)
+                self.assertAlmostEqual(read["lengths"]["FACETRON_VISIBLE"], 9 * edge, places=6)
+                self.assertAlmostEqual(read["lengths"]["FACETRON_HIDDEN"], expected_hidden, places=6)
+        for view in ("top", "bottom", "front", "back", "left", "right"):
+            with self.subTest(view=view):
+                self.ok("draw", cube, "--view", view, "-o", self.path("v.svg"))
+                # Straight on, a unit cube is a unit square: the far square hides behind it.
+                self.assertAlmostEqual(svg_lengths(self.path("v.svg"))["visible"], 4, places=6)
+        self.ok("draw", cube, "--view", "dimetric", "-o", self.path("d.svg"))
+        self.ok("draw", cube, "--perspective", "4,3,5", "-o", self.path("p.svg"))
+        self.assertGreater(svg_lengths(self.path("p.svg"))["visible"], 0)
+
+    def test_bodies_drawn_together_hide_one_another(self):
+        top = self.build_model("top", self.box_model([0, 0, 1], [1, 1, 1]))
+        under = self.build_model("under", self.box_model([0.25, 0.25, 0], [0.5, 0.5, 0.5]))
+        self.ok("draw", top, under, "--view", "top", "-o", self.path("both.svg"))
+        lengths = svg_lengths(self.path("both.svg"))
+        self.assertAlmostEqual(lengths["visible"], 4, places=6)
+        self.assertAlmostEqual(lengths["hidden"], 2, places=6)
+        self.ok("draw", under, "--view", "top", "-o", self.path("under.svg"))
+        self.assertAlmostEqual(svg_lengths(self.path("under.svg"))["visible"], 2, places=6)
+
+    def test_drawn_circles_are_arcs_of_the_right_radii(self):
+        fct = self.path("flange.fct")
+        self.ok("build", os.path.join(EXAMPLES, "flange", "flange.json"), "-o", fct)
+        self.ok("draw", fct, "--view", "top", "-o", self.path("top.dxf"))
+        read = ezdxf_read(self.path("top.dxf"), """
+circles, length = [], 0.0
+for e in doc.modelspace():
+    if e.dxf.layer != "FACETRON_VISIBLE":
+        continue
+    if e.dxftype() == "CIRCLE":
+        circles.append(round(e.dxf.radius, 6))
+        length += 2 * math.pi * e.dxf.radius
+    elif e.dxftype() == "ARC":
+        sweep = (e.dxf.end_angle - e.dxf.start_angle) % 360
+        length += math.radians(sweep) * e.dxf.radius
+    elif e.dxftype() in ("LINE", "POLYLINE"):
+        if e.dxftype() == "LINE":
+            segments = [((e.dxf.start.x, e.dxf.start.y), (e.dxf.end.x, e.dxf.end.y), 0.0)]
+        else:
+            vs = list(e.vertices)
+            ends = vs[1:] + vs[:1] if e.is_closed else vs[1:]
+            segments = [((a.dxf.location.x, a.dxf.location.y), (b.dxf.location.x, b.dxf.location.y),
+                         a.dxf.bulge) for a, b in zip(vs, ends)]
+        for a, b, bulge in segments:
+            chord = math.dist(a, b)
+            half = 2 * math.atan(abs(bulge))  # half the included angle
+            length += chord if bulge == 0 else chord * half / math.sin(half)
+print(json.dumps({"circles": sorted(circles), "length": length}))
+""")
+        # The bolt holes, the bore and the hub are full circles (facet corners lie on them).
+        for radius in [6.0] * 6 + [20.0, 30.0]:
+            self.assertIn(radius, read["circles"])
+            read["circles"].remove(radius)
+        self.assertIn(read["circles"], ([], [60.0]))
+        # The rim, whichever way it is drawn, lies between the 64-gon and its circle.
+        inner = 6 * 2 * math.pi * 6 + 2 * math.pi * 20 + 2 * math.pi * 30
+        rim = read["length"] - inner
+        self.assertGreaterEqual(rim, 64 * 2 * 60 * math.sin(math.pi / 64) - 1e-6)
+        self.assertLessEqual(rim, 2 * math.pi * 60 + 1e-6)
+
+    def test_dxf_mesh_is_read_by_ezdxf_with_the_bodys_triangles(self):
+        fct = self.path("bracket.fct")
+        self.ok("build", os.path.join(EXAMPLES, "bracket", "bracket.json"), "-o", fct)
+        report = self.report(fct)["bodies"][0]
+        self.ok("mesh", fct, "-o", self.path("m.dxf"))
+        read = ezdxf_read(self.path("m.dxf"), """
+faces = [e for e in doc.modelspace() if e.dxftype() == "3DFACE"]
+volume = 0.0
+for f in faces:
+    a, b, c = f.dxf.vtx0, f.dxf.vtx1, f.dxf.vtx2
+    volume += (a[0] * (b[1] * c[2] - b[2] * c[1]) - a[1] * (b[0] * c[2] - b[2] * c[0])
+               + a[2] * (b[0] * c[1] - b[1] * c[0])) / 6
+print(json.dumps({"audit": len(doc.audit().errors), "faces": len(faces), "volume": volume}))
+""")
+        self.assertEqual(read["audit"], 0)
+        self.assertEqual(read["faces"], report["triangles"])
+        self.assertAlmostEqual(read["volume"] / report["volume"], 1, delta=1e-9)
+
     def test_no_command_builds_the_example_into_facetron_out(self):
         r = self.ok(cwd=self.dir)
         out = os.path.join(self.dir, "facetron-out")
-        self.assertEqual(sorted(os.listdir(out)), ["part.fct", "part.stl"])
+        self.assertEqual(sorted(os.listdir(out)),
+                         ["part-top.dxf", "part.fct", "part.stl", "part.svg"])
+        self.assertGreater(svg_lengths(os.path.join(out, "part.svg"))["hidden"], 0)
+        self.assertEqual(ezdxf_read(os.path.join(out, "part-top.dxf"), DXF_LENGTHS)["audit"], 0)
         self.assertIn("valid      yes", r.stdout)
         report = self.report(os.path.join(out, "part.fct"))["bodies"][0]
         self.assertAlmostEqual(report["volume"] / bracket_volume(), 1, delta=1e-9)
@@ -453,11 +601,13 @@ class FailuresTest(ProgramTest):
                 commands = [["report", path]]
                 if name == "cut.fct":
                     commands += [["mesh", path, "-o", self.path("x.stl")],
+                                 ["draw", good, path, "-o", self.path("x.svg")],
                                  ["boolean", "union", good, path, "-o", self.path("x.fct")],
                                  ["section", path, "--plane", "1,0,0,0", "-o", self.path("x.fct")]]
                 for args in commands:
                     self.fails(*args, message=message.format(path))
                 self.assertFalse(os.path.exists(self.path("x.stl")))
+                self.assertFalse(os.path.exists(self.path("x.svg")))
                 self.assertFalse(os.path.exists(self.path("x.fct")))
         self.fails("build", self.path("nothing.json"), "-o", self.path("x.fct"),
                    message="cannot read " + self.path("nothing.json"))
@@ -472,6 +622,9 @@ class FailuresTest(ProgramTest):
                              (["build", model, "-o"], "taken.fct"),
                              (["mesh", good, "-o"], "taken.stl"),
                              (["mesh", good, "-o"], "no/such/folder/x.stl"),
+                             (["mesh", good, "-o"], "no/such/folder/x.dxf"),
+                             (["draw", good, "-o"], "no/such/folder/x.svg"),
+                             (["draw", good, "-o"], "a.fct/x.dxf"),
                              (["section", good, "--plane", "1,0,0,-0.5", "-o"], "taken.fct")):
             with self.subTest(target=target):
                 self.fails(*args, self.path(target),

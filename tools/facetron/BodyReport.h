@@ -20,13 +20,13 @@ struct BodyFacts {
     int curves = 0;
     int triangles = 0;
     // The box of the vertices (both corners at the origin for an empty body).
-    Facetron::Point3d boxMin;
-    Facetron::Point3d boxMax;
+    Facetron::Point3d boxMin{0, 0, 0};
+    Facetron::Point3d boxMax{0, 0, 0};
     double area = 0;
     double volume = 0;
-    Facetron::Point3d centroid;
-    Facetron::Point3d moments;
-    Facetron::Point3d products;
+    Facetron::Point3d centroid{0, 0, 0};
+    Facetron::Point3d moments{0, 0, 0};
+    Facetron::Point3d products{0, 0, 0};
     bool valid = false;
 };
 

@@ -13,11 +13,14 @@
 
 #include "tools/facetron/BodyFiles.h"
 #include "tools/facetron/BodyReport.h"
+#include "tools/facetron/Drawings.h"
 #include "tools/facetron/ExampleModel.h"
+#include "tools/facetron/FileNames.h"
 #include "tools/facetron/MeshWriters.h"
 #include "tools/facetron/ModelBuilder.h"
 #include "tools/facetron/NumberList.h"
 #include "tools/facetron/ToolError.h"
+#include "tools/facetron/ViewChoice.h"
 
 using namespace Facetron;
 
@@ -25,32 +28,22 @@ namespace FacetronTool {
 
 namespace {
 
-std::string lowerExtension(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
-        return "";
-    }
-    std::string ext = path.substr(dot);
-    for (char& c : ext) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return ext;
-}
-
 MeshFormat meshFormatFor(const std::string& path, bool ascii) {
     const std::string ext = lowerExtension(path);
     if (ext == ".stl") {
         return ascii ? MeshFormat::kStlAscii : MeshFormat::kStlBinary;
     }
+    if (ascii && (ext == ".obj" || ext == ".dxf")) {
+        throw UsageError("--ascii applies to STL output only");
+    }
     if (ext == ".obj") {
-        if (ascii) {
-            throw UsageError("--ascii applies to STL output only");
-        }
         return MeshFormat::kObj;
     }
+    if (ext == ".dxf") {
+        return MeshFormat::kDxf;
+    }
     throw UsageError("cannot tell the mesh format of " + path +
-                     ": its name must end in .stl or .obj");
+                     ": its name must end in .stl, .obj or .dxf");
 }
 
 void requireBodyExtension(const std::string& path) {
@@ -143,6 +136,25 @@ void sectionCommand(const std::string& bodyPath, const std::string& plane,
     printWritten(outPath, body);
 }
 
+void drawCommand(const std::vector<std::string>& bodyPaths, const std::string& view,
+                 const std::string& perspective, const std::string& hidden,
+                 const std::string& outPath) {
+    if (!isDrawingPath(outPath)) {
+        throw UsageError("cannot tell the drawing format of " + outPath +
+                         ": its name must end in .svg or .dxf");
+    }
+    const ViewChoice choice = parseView(view, perspective);
+    std::vector<Body> bodies;
+    bodies.reserve(bodyPaths.size());
+    for (const std::string& path : bodyPaths) {
+        bodies.push_back(readBody(path));
+    }
+    const Transf3d transform = viewTransform(choice, drawingCenter(bodies));
+    writeDrawing(bodies, transform, hidden == "off" ? HiddenLines::kOff : HiddenLines::kDashed,
+                 outPath);
+    std::printf("wrote %s\n", outPath.c_str());
+}
+
 void exampleCommand(const std::string& folder) {
     if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST) {
         throw ToolError("cannot make the folder " + folder + ": " + std::strerror(errno));
@@ -152,9 +164,15 @@ void exampleCommand(const std::string& folder) {
     const std::string stl = folder + "/part.stl";
     writeBody(part, fct);
     const int triangles = writeMesh(part, stl, MeshFormat::kStlBinary);
+    std::vector<Body> drawn;
+    drawn.push_back(part.copy());
+    writeDrawing(drawn, Transf3d::kIsometricView, HiddenLines::kDashed, folder + "/part.svg");
+    writeDrawing(drawn, Transf3d::kTopView, HiddenLines::kDashed, folder + "/part-top.dxf");
     std::printf("Built the example bracket and wrote into %s/:\n", folder.c_str());
-    std::printf("  part.fct  the body in the modeler's saved form\n");
-    std::printf("  part.stl  %d triangles (binary STL)\n\n", triangles);
+    std::printf("  part.fct      the body in the modeler's saved form\n");
+    std::printf("  part.stl      %d triangles (binary STL)\n", triangles);
+    std::printf("  part.svg      isometric drawing, hidden lines dashed\n");
+    std::printf("  part-top.dxf  drawing seen from the top\n\n");
     // The report reads the saved file back, so it also shows that the file restores whole.
     const Body restored = readBody(fct);
     std::printf("%s", reportText({measureBody(restored, fct)}, std::nullopt).c_str());

@@ -13,7 +13,8 @@ namespace FacetronTool {
 void buildCommand(const std::string& modelPath, const std::string& outPath);
 // Reports one body, or two with their interference.
 void reportCommand(const std::vector<std::string>& bodyPaths, bool asJson);
-// Writes the body's triangles; the format follows the extension (.stl binary unless ascii, .obj).
+// Writes the body's triangles; the format follows the extension (.stl binary unless ascii, .obj,
+// .dxf as 3D faces).
 void meshCommand(const std::string& bodyPath, const std::string& outPath, bool ascii);
 // operation is union, difference or intersection.
 void booleanCommand(const std::string& operation, const std::string& aPath,
@@ -21,7 +22,13 @@ void booleanCommand(const std::string& operation, const std::string& aPath,
 // plane is "NX,NY,NZ,D": keeps the side where NX x + NY y + NZ z + D > 0.
 void sectionCommand(const std::string& bodyPath, const std::string& plane,
                     const std::string& outPath);
-// Builds the built-in example part and writes it into folder, then prints its report.
+// A hidden-line drawing of the bodies together (.svg or .dxf by the extension of outPath); view
+// and perspective as viewTransform takes them, hidden "dashed" or "off".
+void drawCommand(const std::vector<std::string>& bodyPaths, const std::string& view,
+                 const std::string& perspective, const std::string& hidden,
+                 const std::string& outPath);
+// Builds the built-in example part and writes it into folder (saved body, STL mesh, an
+// isometric SVG drawing and a top-view DXF drawing), then prints its report.
 void exampleCommand(const std::string& folder);
 
 }  // namespace FacetronTool

@@ -32,14 +32,15 @@ int usageError(const CLI::App& app, const std::string& message) {
 
 int main(int argc, char** argv) {
     CLI::App app(
-        "Builds facetted solids from model files, reports on them, meshes them and "
-        "combines them. Without a command, builds the example bracket into "
+        "Builds facetted solids from model files, reports on them, meshes them, draws "
+        "them and combines them. Without a command, builds the example bracket into "
         "./facetron-out/ and reports on it.",
         "facetron");
     app.require_subcommand(0, 1);
 
-    std::string model, out, body, other, operation, plane;
-    std::vector<std::string> bodies;
+    std::string model, out, body, other, operation, plane, perspective;
+    std::string view = "isometric", hidden = "dashed";
+    std::vector<std::string> bodies, drawnBodies;
     bool asJson = false, ascii = false;
 
     CLI::App* build = app.add_subcommand("build", "Build the output body of a model file");
@@ -55,8 +56,25 @@ int main(int argc, char** argv) {
 
     CLI::App* mesh = app.add_subcommand("mesh", "Write the triangles of a body");
     mesh->add_option("BODY", body, "body file (.fct)")->required();
-    mesh->add_option("-o,--output", out, "mesh file to write: .stl (binary) or .obj")->required();
+    mesh->add_option("-o,--output", out,
+                     "mesh file to write: .stl (binary), .obj or .dxf (3D faces)")
+        ->required();
     mesh->add_flag("--ascii", ascii, "write ASCII STL instead of binary STL");
+
+    CLI::App* draw = app.add_subcommand(
+        "draw", "Draw one or more bodies together with hidden lines removed or dashed");
+    draw->add_option("BODY", drawnBodies, "body files (.fct)")->required();
+    CLI::Option* viewOption = draw->add_option(
+        "--view", view,
+        "top, bottom, front, back, left, right, isometric, dimetric, or DX,DY,DZ (the "
+        "direction towards the viewer); default isometric");
+    draw->add_option("--perspective", perspective,
+                     "EX,EY,EZ: a perspective view from this eye point towards the centre of "
+                     "the bodies")
+        ->excludes(viewOption);
+    draw->add_option("--hidden", hidden, "dashed (default) or off")
+        ->check(CLI::IsMember({"dashed", "off"}));
+    draw->add_option("-o,--output", out, "drawing file to write: .svg or .dxf")->required();
 
     CLI::App* boolean =
         app.add_subcommand("boolean", "Union, difference or intersection of two bodies");
@@ -96,6 +114,8 @@ int main(int argc, char** argv) {
             reportCommand(bodies, asJson);
         } else if (*mesh) {
             meshCommand(body, out, ascii);
+        } else if (*draw) {
+            drawCommand(drawnBodies, view, perspective, hidden, out);
         } else if (*boolean) {
             booleanCommand(operation, body, other, out);
         } else if (*section) {

@@ -133,6 +133,16 @@ int writeMesh(const Body& body, const std::string& path, MeshFormat format) {
         case MeshFormat::kObj:
             writeObj(out.file(), body, collector.triangles);
             break;
+        case MeshFormat::kDxf:
+            // The modeler's writer opens the file by name: the temporary one, which keeps the
+            // .dxf extension so that the writer adds none.
+            out.closeStream();
+            try {
+                body.triangulateDxf(out.temporaryPath().c_str(), eTriangles, false);
+            } catch (ErrorCode code) {
+                throw ToolError("writing " + path + " failed: " + errorString(code));
+            }
+            break;
     }
     out.commit();
     return static_cast<int>(collector.triangles.size());
