@@ -24,6 +24,7 @@ need_package libcli11-dev
 # The facetron program: its model files and its tests.
 need_package nlohmann-json3-dev
 need_command python3 python3
+need_package python3-ezdxf
 for extra in "$@"; do need_package "$extra"; done
 
 if ((${#missing[@]})); then
