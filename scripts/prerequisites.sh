@@ -19,8 +19,11 @@ for occt in libocct-foundation-dev libocct-modeling-data-dev libocct-modeling-al
 done
 need_package libdxflib-dev
 need_package python3-ezdxf
-# CLI11, the command-line parser of occlus.
+# CLI11, the command-line parser of occlus and facetron.
 need_package libcli11-dev
+# The facetron program: its model files and its tests.
+need_package nlohmann-json3-dev
+need_command python3 python3
 for extra in "$@"; do need_package "$extra"; done
 
 if ((${#missing[@]})); then
