@@ -7,12 +7,16 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 check=false
 [ "${1:-}" = "--check" ] && check=true
-bash "$root/scripts/prerequisites.sh"
-build="${BUILD_DIR:-$root/build/release}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DFACETRON_BUILD_TESTS=OFF -DFACETRON_BUILD_BENCH=OFF >/dev/null
-cmake --build "$build" --target facetron-tool -j "${JOBS:-2}" >/dev/null
-facetron="$build/tools/facetron/facetron"
+# FACETRON names a program already built (CI passes the test build's); else one is built here.
+facetron="${FACETRON:-}"
+if [ -z "$facetron" ]; then
+    bash "$root/scripts/prerequisites.sh"
+    build="${BUILD_DIR:-$root/build/release}"
+    cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DFACETRON_BUILD_TESTS=OFF -DFACETRON_BUILD_BENCH=OFF >/dev/null
+    cmake --build "$build" --target facetron-tool -j "${JOBS:-2}" >/dev/null
+    facetron="$build/tools/facetron/facetron"
+fi
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
