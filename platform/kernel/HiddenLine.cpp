@@ -1,7 +1,11 @@
 #include "platform/kernel/HiddenLine.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepMesh_IncrementalMesh.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
 #include <GeomAPI_ProjectPointOnCurve.hxx>
@@ -14,6 +18,7 @@
 #include <HLRBRep_PolyAlgo.hxx>
 #include <HLRBRep_ShapeBounds.hxx>
 #include <HLRTopoBRep_OutLiner.hxx>
+#include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
@@ -44,6 +49,9 @@ struct AHL::Impl {
     double mesh_angular = 0.5;
     Handle(HLRBRep_Algo) algo;
     Handle(HLRBRep_PolyAlgo) poly;
+    // Polygonal method: the edges of the faces that stand in for wire edges (see
+    // polygonal_shape), each with the wire edge it draws.
+    std::map<EntityKey, EDGE*> stand_ins;
     int last_progress = -1;
 
     void report(int percent) {
@@ -66,6 +74,7 @@ struct AHL::Impl {
     outcome compute_exact();
     outcome collect_exact(ENTITY_LIST& results);
     outcome compute_polygonal();
+    TopoDS_Shape polygonal_shape(BODY& body);
     outcome collect_polygonal(ENTITY_LIST& results);
 };
 
@@ -415,15 +424,69 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
     return outcome();
 }
 
+// The polygonal algorithm cannot take edges that lie in no face (it fails on the whole scene).
+// Each such edge is drawn instead as the near edge of a face of its own, a narrow strip swept
+// from a copy of the edge away from the eye: seen edge-on, the strip hides nothing but what
+// lies exactly behind the edge, and its near edge is hidden by the other bodies as the wire
+// edge is. Bodies without wire edges are taken as they are.
+TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
+    const TopoDS_Shape& shape = body.shape().shape;
+    TopExp_Explorer free_edges(shape, TopAbs_EDGE, TopAbs_FACE);
+    if (!free_edges.More())
+        return shape;
+    std::map<EntityKey, EDGE*> edges;
+    for (EDGE* e : body.edges())
+        edges.emplace(edge_key(e->shape().shape), e);
+    BRep_Builder builder;
+    TopoDS_Compound loaded;
+    builder.MakeCompound(loaded);
+    for (TopExp_Explorer shells(shape, TopAbs_SHELL); shells.More(); shells.Next())
+        builder.Add(loaded, shells.Current());
+    for (TopExp_Explorer faces(shape, TopAbs_FACE, TopAbs_SHELL); faces.More(); faces.Next())
+        builder.Add(loaded, faces.Current());
+    const gp_Vec towards_eye = to_gp(eye - target).Normalized();
+    for (; free_edges.More(); free_edges.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(free_edges.Current());
+        const auto found = edges.find(edge_key(edge));
+        if (found == edges.end() || found->second->is_degenerate() || BRep_Tool::Degenerated(edge))
+            continue;
+        Bnd_Box bounds;
+        BRepBndLib::Add(edge, bounds);
+        if (bounds.IsVoid())
+            continue;
+        const double size = std::sqrt(bounds.SquareExtent());
+        // In perspective, along the ray from the eye through the edge's middle.
+        gp_Vec away = -towards_eye;
+        if (perspective != 0) {
+            const position middle = found->second->geometry()->eval_position(
+                (found->second->param_range().start_pt() + found->second->param_range().end_pt()) /
+                2);
+            const gp_Vec ray = to_gp(middle - eye);
+            if (ray.Magnitude() > resabs)
+                away = ray.Normalized();
+        }
+        // A copy, so that the strip's mesh does not stay on the body's own edge.
+        const TopoDS_Shape copy = BRepBuilderAPI_Copy(edge, false, false).Shape();
+        BRepPrimAPI_MakePrism strip(copy, away * std::max(1e-3 * size, 100 * resabs), false);
+        if (!strip.IsDone())
+            continue;  // an edge seen end-on: drawn as a point, not at all
+        stand_ins.emplace(edge_key(strip.FirstShape(copy)), found->second);
+        builder.Add(loaded, strip.Shape());
+    }
+    return loaded;
+}
+
 outcome AHL::Impl::compute_polygonal() {
     report(0);
     if (aborted())
         return outcome(eKernelAborted, "aborted");
     poly = new HLRBRep_PolyAlgo();
+    stand_ins.clear();
     for (size_t i = 0; i < bodies.size(); ++i) {
+        const TopoDS_Shape shape = polygonal_shape(*bodies[i]);
         // The mesh is kept on the faces; a face meshed finely enough already is left alone.
-        BRepMesh_IncrementalMesh(bodies[i]->shape().shape, mesh_relative, true, mesh_angular);
-        poly->Load(bodies[i]->shape().shape);
+        BRepMesh_IncrementalMesh(shape, mesh_relative, true, mesh_angular);
+        poly->Load(shape);
         report(static_cast<int>(50.0 * (i + 1) / bodies.size()));
         if (aborted())
             return outcome(eKernelAborted, "aborted");
@@ -480,6 +543,7 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         for (FACE* f : body->faces())
             faces.emplace(shape_key(f->shape().shape, EntityKind::face), f);
     }
+    edges.insert(stand_ins.begin(), stand_ins.end());
     std::vector<std::unique_ptr<AHL_EDGE>> entries;
     std::map<EDGE*, std::vector<ahl_segment>> model;
     std::vector<EDGE*> model_order;
@@ -547,10 +611,11 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             continue;
         }
         // A piece of a generated outline: a straight chord of its own.
-        FACE* face = nullptr;
+        // (Outlines of the strips that stand in for wire edges are not drawn.)
         const auto found = faces.find(shape_key(shape, EntityKind::face));
-        if (found != faces.end())
-            face = found->second;
+        if (found == faces.end())
+            continue;
+        FACE* face = found->second;
         EDGE* chord = nullptr;
         if (!api_mk_ed_line(from_gp(p1), from_gp(p2), chord).ok())
             continue;
@@ -559,7 +624,7 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         entry->edge_ = chord;
         KernelIndexer::set_held_by_result(*chord);
         entry->face_ = face;
-        entry->body_ = face != nullptr ? face->owning_body() : nullptr;
+        entry->body_ = face->owning_body();
         const double length = p1.Distance(p2);
         each_piece(points, [&](double a, double b, int code) {
             if (b > a) {

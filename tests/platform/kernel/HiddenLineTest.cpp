@@ -1,10 +1,14 @@
 // Hidden lines of small scenes whose answers are known by hand.
 
 #include <gtest/gtest.h>
+#include <IntCurvesFace_ShapeIntersector.hxx>
+#include <gp_Lin.hxx>
 
 #include <map>
+#include <memory>
 
 #include "KernelTestSupport.h"
+#include "platform/kernel/KernelShape.h"
 
 namespace {
 
@@ -277,6 +281,119 @@ TEST(HiddenLine, PolygonalAgreesWithExact) {
         }
         EXPECT_EQ(compared, static_cast<int>(by_edge.size()));
         EXPECT_GE(compared, 12 + 12 + 2);
+    }
+}
+
+// Whether a point can be seen along the view direction: no face of the hiding bodies lies
+// between it and the eye (rays, independent of either hidden-line method).
+class RayOracle {
+public:
+    RayOracle(const std::vector<BODY*>& hiding, const vector& towards_eye)
+        : direction_(to_gp(towards_eye)) {
+        for (BODY* body : hiding) {
+            hits_.push_back(std::make_unique<IntCurvesFace_ShapeIntersector>());
+            hits_.back()->Load(body->shape().shape, 1e-9);
+        }
+    }
+    bool visible(const position& p) const {
+        for (const auto& hit : hits_) {
+            hit->Perform(gp_Lin(to_gp(p), direction_), 1e-5, 1e6);
+            if (hit->IsDone() && hit->NbPnt() > 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    gp_Dir direction_;
+    std::vector<std::unique_ptr<IntCurvesFace_ShapeIntersector>> hits_;
+};
+
+// Counts the sample points of the entries' edges whose visibility code disagrees with the
+// rays; points closer than margin (in parameter) to a change of code are not judged. Every
+// sample must lie in a segment.
+int disagreements_with_rays(const Results& r, const RayOracle& rays, double margin) {
+    int wrong = 0;
+    for (const AHL_EDGE* e : r.entries) {
+        const interval range = e->edge()->param_range();
+        for (int k = 0; k < 41; ++k) {
+            const double t = range.start_pt() + range.length() * (k + 0.5) / 41;
+            const ahl_segment* at = nullptr;
+            bool near_change = false;
+            for (const ahl_segment& s : e->segments()) {
+                if (s.range.contains(t))
+                    at = &s;
+                near_change |= std::abs(t - s.range.start_pt()) < margin ||
+                               std::abs(t - s.range.end_pt()) < margin;
+            }
+            if (at == nullptr) {
+                ADD_FAILURE() << "parameter " << t << " in no segment";
+                ++wrong;
+                continue;
+            }
+            if (near_change)
+                continue;
+            const position p = e->edge()->geometry()->eval_position(t);
+            wrong += (at->visibility == AHL_VISIBLE) != rays.visible(p);
+        }
+    }
+    return wrong;
+}
+
+// A drawing mixes wire bodies with solids: the polygonal method draws the wires' edges as the
+// exact method does, hidden by the box where rays say so, and generates no lines for them.
+TEST(HiddenLine, PolygonalDrawsWireBodiesAmongSolids) {
+    BodyPtr box(make_box(position(0, 0, 0), position(1, 1, 1)));
+    // A polyline partly behind the box, and a circle around it. (Neither pierces the box: the
+    // exact method does not cut edges where they pierce a face, the polygonal one does.)
+    const position corners[] = {
+        {-2, -0.5, 0.4}, {2.5, -0.5, 0.4}, {2.5, -1.5, 1.5}, {-1.5, -1.5, 0.2}};
+    BODY* raw = nullptr;
+    ASSERT_TRUE(api_make_wire(4, corners, raw).ok());
+    BodyPtr polyline(raw);
+    EDGE* circle = nullptr;
+    ASSERT_TRUE(api_mk_ed_ellipse(position(0.5, 0.5, 0.5), unit_vector(0, 0, 1), vector(1.2, 0, 0),
+                                  1, 0, 2 * M_PI, circle)
+                    .ok());
+    ASSERT_TRUE(api_make_ewire(1, &circle, raw).ok());
+    BodyPtr ring(raw);
+    const position eye(10, 8, 6), target(0, 0, 0);
+    const std::vector<BODY*> scene = {box.get(), polyline.get(), ring.get()};
+    const RayOracle rays({box.get()}, eye - target);
+    for (int occlusion : {1, 0}) {
+        Results exact, poly;
+        hidden_lines(scene, eye, target, exact, occlusion);
+        hidden_lines(scene, eye, target, poly, occlusion, AhlMethod::polygonal);
+        ASSERT_EQ(poly.entries.size(), exact.entries.size());
+        ASSERT_EQ(poly.entries.size(), 12u + 3 + 1);
+        std::map<const EDGE*, const AHL_EDGE*> by_edge;
+        for (const AHL_EDGE* e : poly.entries) {
+            EXPECT_FALSE(e->is_generated());
+            EXPECT_EQ(e->edge()->owning_body(), e->body());
+            expect_ordered(e);
+            by_edge.emplace(e->edge(), e);
+        }
+        double wire_hidden = 0;
+        for (const AHL_EDGE* e : exact.entries) {
+            const auto found = by_edge.find(e->edge());
+            ASSERT_NE(found, by_edge.end());
+            const bool curved = e->edge()->geometry()->type() != STRAIGHT_TYPE;
+            EXPECT_NEAR(length_with(found->second, AHL_VISIBLE), length_with(e, AHL_VISIBLE),
+                        curved ? 0.05 : 1e-6);
+            EXPECT_NEAR(hidden_length(found->second), hidden_length(e), curved ? 0.05 : 1e-6);
+            if (e->body() != box.get()) {
+                EXPECT_EQ(e->face(), nullptr);
+                EXPECT_EQ(found->second->face(), nullptr);
+                wire_hidden += hidden_length(e);
+            }
+        }
+        if (occlusion == 0) {
+            EXPECT_EQ(wire_hidden, 0.0);
+            continue;
+        }
+        EXPECT_GT(wire_hidden, 1.0);
+        EXPECT_EQ(disagreements_with_rays(exact, rays, 0.03), 0);
+        EXPECT_EQ(disagreements_with_rays(poly, rays, 0.03), 0);
     }
 }
 
