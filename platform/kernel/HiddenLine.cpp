@@ -43,6 +43,8 @@ struct AHL::Impl {
     position eye{0, 0, 1}, target{0, 0, 0};
     int perspective = 0;
     std::vector<BODY*> bodies;
+    // The bodies given to the modeler: those with something to draw.
+    std::vector<BODY*> drawn;
     bool computed = false;
     AhlMethod method = AhlMethod::exact;
     double mesh_relative = 0.01;
@@ -145,6 +147,21 @@ outcome AHL::compute_hidden_line() {
     impl_->algo.Nullify();
     impl_->poly.Nullify();
     impl_->last_progress = -1;
+    // Bodies without lumps (emptied by a Boolean, made from nothing) draw nothing; the modeler's
+    // algorithms would also leak their data when nothing at all is left to draw.
+    impl_->drawn.clear();
+    for (BODY* body : impl_->bodies) {
+        if (!body->lumps().empty() && TopExp_Explorer(body->shape().shape, TopAbs_EDGE).More())
+            impl_->drawn.push_back(body);
+    }
+    if (impl_->drawn.empty()) {
+        impl_->report(0);
+        if (impl_->aborted())
+            return outcome(eKernelAborted, "aborted");
+        impl_->report(100);
+        impl_->computed = true;
+        return outcome();
+    }
     if (impl_->method == AhlMethod::polygonal) {
         outcome result = guarded("hidden lines", [&] { return impl_->compute_polygonal(); });
         if (!result.ok())
@@ -167,7 +184,7 @@ HLRAlgo_Projector AHL::Impl::projector() const {
 
 outcome AHL::Impl::compute_exact() {
     algo = new HLRBRep_Algo();
-    for (BODY* body : bodies) {
+    for (BODY* body : drawn) {
         algo->Add(body->shape().shape, 0);
     }
     const gp_Dir z(to_gp(eye - target));
@@ -217,6 +234,8 @@ outcome AHL::Impl::compute_exact() {
 outcome AHL::get_hidden_line_results(ENTITY_LIST& results) {
     if (!impl_->computed)
         return outcome(eKernelBadArgument, "no computed hidden lines");
+    if (impl_->drawn.empty())
+        return outcome();
     if (impl_->method == AhlMethod::polygonal) {
         return guarded("hidden-line results", [&] { return impl_->collect_polygonal(results); });
     }
@@ -314,8 +333,8 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
     const int n = algo->NbShapes();
     TopTools_IndexedMapOfShape& edge_map = ds->EdgeMap();
     TopTools_IndexedMapOfShape& face_map = ds->FaceMap();
-    for (int s = 1; s <= n && s <= static_cast<int>(bodies.size()); ++s) {
-        BODY* body = bodies[s - 1];
+    for (int s = 1; s <= n && s <= static_cast<int>(drawn.size()); ++s) {
+        BODY* body = drawn[s - 1];
         HLRBRep_ShapeBounds& bounds = algo->ShapeBounds(s);
         int v1, v2, e1, e2, f1, f2;
         bounds.Bounds(v1, v2, e1, e2, f1, f2);
@@ -482,12 +501,12 @@ outcome AHL::Impl::compute_polygonal() {
         return outcome(eKernelAborted, "aborted");
     poly = new HLRBRep_PolyAlgo();
     stand_ins.clear();
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        const TopoDS_Shape shape = polygonal_shape(*bodies[i]);
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const TopoDS_Shape shape = polygonal_shape(*drawn[i]);
         // The mesh is kept on the faces; a face meshed finely enough already is left alone.
         BRepMesh_IncrementalMesh(shape, mesh_relative, true, mesh_angular);
         poly->Load(shape);
-        report(static_cast<int>(50.0 * (i + 1) / bodies.size()));
+        report(static_cast<int>(50.0 * (i + 1) / drawn.size()));
         if (aborted())
             return outcome(eKernelAborted, "aborted");
     }
@@ -537,7 +556,7 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         return outcome();
     std::map<EntityKey, EDGE*> edges;
     std::map<EntityKey, FACE*> faces;
-    for (BODY* body : bodies) {
+    for (BODY* body : drawn) {
         for (EDGE* e : body->edges())
             edges.emplace(edge_key(e->shape().shape), e);
         for (FACE* f : body->faces())

@@ -397,6 +397,36 @@ TEST(HiddenLine, PolygonalDrawsWireBodiesAmongSolids) {
     }
 }
 
+// Bodies without lumps (an intersection of disjoint boxes, a body made from nothing) draw
+// nothing and leave the others' lines as they are, with either method, alone or among others.
+TEST(HiddenLine, BodiesWithoutLumpsDrawNothing) {
+    BodyPtr emptied(make_box(position(0, 0, 0), position(1, 1, 1)));
+    ASSERT_TRUE(api_intersect(make_box(position(3, 3, 3), position(4, 4, 4)), emptied.get()).ok());
+    ASSERT_TRUE(emptied->lumps().empty());
+    BodyPtr nothing(KernelIndexer::make_body(TopoDS_Shape()));
+    ASSERT_TRUE(nothing->lumps().empty());
+    BodyPtr cube(make_box(position(0, 0, 0), position(1, 1, 1)));
+    const position eye(10, 10, 10), target(0.5, 0.5, 0.5);
+    for (AhlMethod method : {AhlMethod::exact, AhlMethod::polygonal}) {
+        for (int occlusion : {1, 0}) {
+            Results alone, among, none;
+            hidden_lines({cube.get()}, eye, target, alone, occlusion, method);
+            hidden_lines({emptied.get(), cube.get(), nothing.get()}, eye, target, among, occlusion,
+                         method);
+            hidden_lines({nothing.get(), emptied.get()}, eye, target, none, occlusion, method);
+            EXPECT_TRUE(none.entries.empty());
+            ASSERT_EQ(among.entries.size(), alone.entries.size());
+            ASSERT_EQ(alone.entries.size(), 12u);
+            for (size_t i = 0; i < alone.entries.size(); ++i) {
+                EXPECT_EQ(among.entries[i]->body(), cube.get());
+                EXPECT_EQ(among.entries[i]->edge(), alone.entries[i]->edge());
+                EXPECT_NEAR(length_with(among.entries[i], AHL_VISIBLE),
+                            length_with(alone.entries[i], AHL_VISIBLE), 1e-9);
+            }
+        }
+    }
+}
+
 int g_progress_calls = 0;
 int g_last_progress = -1;
 bool g_progress_ordered = true;
