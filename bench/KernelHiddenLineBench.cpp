@@ -4,7 +4,6 @@
 // computation's data is alive.
 
 #include <benchmark/benchmark.h>
-#include <BRepMesh_IncrementalMesh.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <HLRAlgo_EdgeIterator.hxx>
 #include <HLRAlgo_Projector.hxx>
@@ -95,18 +94,25 @@ struct Scene {
     const position target{0, 0, 0};
 };
 
+// The polygonal method meshes the faces once and keeps the meshes on them: one computation
+// through the layer before timing, so that both polygonal benchmarks time the hidden lines on
+// the same existing meshes.
+void mesh_through_layer(const Scene& scene) {
+    AHL ahl;
+    ahl.set_method(AhlMethod::polygonal);
+    ahl.set_view(scene.eye, scene.target, 0);
+    ahl.set_bodies(static_cast<int>(scene.bodies.size()), scene.bodies.data());
+    ahl.compute_hidden_line();
+}
+
 HLRAlgo_Projector projector(const Scene& scene) {
     return HLRAlgo_Projector(gp_Ax2(to_gp(scene.target), gp_Dir(to_gp(scene.eye - scene.target))));
 }
 
 void hidden_lines_through_layer(benchmark::State& state, AhlMethod method) {
     Scene scene(static_cast<int>(state.range(0)));
-    if (method == AhlMethod::polygonal) {
-        // The meshes are made once and kept on the faces; both polygonal benchmarks time the
-        // hidden lines on existing meshes.
-        for (BODY* b : scene.bodies)
-            BRepMesh_IncrementalMesh(b->shape().shape, 0.01, true, 0.5);
-    }
+    if (method == AhlMethod::polygonal)
+        mesh_through_layer(scene);
     double grown = 0;
     size_t entries = 0;
     for (auto _ : state) {
@@ -174,17 +180,16 @@ void BM_HiddenLineExactDirect(benchmark::State& state) {
 }
 
 // The modeler's polygonal algorithm alone, on the same meshes as the layer's (made before the
-// first iteration by the same call).
+// first iteration through the layer), reading every chord once.
 void BM_HiddenLinePolygonal(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
+    mesh_through_layer(scene);
     double grown = 0, chords = 0;
     for (auto _ : state) {
         const double before = resident_mb();
         Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
-        for (BODY* b : scene.bodies) {
-            BRepMesh_IncrementalMesh(b->shape().shape, 0.01, true, 0.5);
+        for (BODY* b : scene.bodies)
             algo->Load(b->shape().shape);
-        }
         algo->Projector(projector(scene));
         algo->Update();
         chords = 0;

@@ -18,6 +18,7 @@
 #include <HLRBRep_PolyAlgo.hxx>
 #include <HLRBRep_ShapeBounds.hxx>
 #include <HLRTopoBRep_OutLiner.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
 
@@ -77,6 +78,7 @@ struct AHL::Impl {
     outcome collect_exact(ENTITY_LIST& results);
     outcome compute_polygonal();
     TopoDS_Shape polygonal_shape(BODY& body);
+    void mesh(const TopoDS_Shape& shape);
     outcome collect_polygonal(ENTITY_LIST& results);
 };
 
@@ -495,6 +497,32 @@ TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
     return loaded;
 }
 
+// Meshes the faces of shape that have no mesh as fine as asked; the meshes are kept on the
+// faces for the next computation. The deflection asked for is relative to the body's size,
+// made absolute here: the modeler's mesher re-meshes every face on every call when asked for
+// a relative deflection, while it keeps meshes that are fine enough for an absolute one. (A
+// face whose mesh is fine enough is not even handed to the mesher: its check of an unchanged
+// shape costs about as much as the hidden lines.)
+void AHL::Impl::mesh(const TopoDS_Shape& shape) {
+    Bnd_Box bounds;
+    BRepBndLib::Add(shape, bounds, true);
+    if (bounds.IsVoid())
+        return;
+    double x0, y0, z0, x1, y1, z1;
+    bounds.Get(x0, y0, z0, x1, y1, z1);
+    const double deflection =
+        std::max(mesh_relative * std::max({x1 - x0, y1 - y0, z1 - z0}), 10 * resabs);
+    bool fine = true;
+    TopLoc_Location placement;
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More() && fine; faces.Next()) {
+        const Handle(Poly_Triangulation)& triangles =
+            BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), placement);
+        fine = !triangles.IsNull() && triangles->Deflection() <= deflection;
+    }
+    if (!fine)
+        BRepMesh_IncrementalMesh(shape, deflection, false, mesh_angular);
+}
+
 outcome AHL::Impl::compute_polygonal() {
     report(0);
     if (aborted())
@@ -503,8 +531,7 @@ outcome AHL::Impl::compute_polygonal() {
     stand_ins.clear();
     for (size_t i = 0; i < drawn.size(); ++i) {
         const TopoDS_Shape shape = polygonal_shape(*drawn[i]);
-        // The mesh is kept on the faces; a face meshed finely enough already is left alone.
-        BRepMesh_IncrementalMesh(shape, mesh_relative, true, mesh_angular);
+        mesh(shape);
         poly->Load(shape);
         report(static_cast<int>(50.0 * (i + 1) / drawn.size()));
         if (aborted())

@@ -89,9 +89,11 @@ public:
 
     void set_method(AhlMethod method);
     // Fineness of the polygonal method's meshes: the largest distance between a face and its
-    // mesh, relative to the face's size, and the largest angle (radians) between neighbouring
-    // mesh normals. Finer meshes place visibility changes on curved edges more exactly and cost
-    // time. Defaults 0.01 and 0.5; values that are not positive are ignored.
+    // mesh, relative to the size of the body (the longest side of its box), and the largest
+    // angle (radians) between neighbouring mesh normals. Finer meshes place visibility changes
+    // on curved edges more exactly and cost time. Faces already meshed at least as finely (by
+    // an earlier computation) keep their meshes. Defaults 0.01 and 0.5; values that are not
+    // positive are ignored.
     void set_mesh_deflection(double relative, double angular);
 
     outcome compute_hidden_line();
