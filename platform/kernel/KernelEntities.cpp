@@ -102,22 +102,26 @@ std::vector<EDGE*> BODY::edges() const {
 }
 
 int ENTITY_LIST::add(ENTITY* entity) {
-    const int found = lookup(entity);
-    if (found >= 0)
-        return found;
-    items_.push_back(entity);
-    return count() - 1;
+    const auto inserted = index_.emplace(entity, count());
+    if (inserted.second)
+        items_.push_back(entity);
+    return inserted.first->second;
 }
 
 int ENTITY_LIST::lookup(const ENTITY* entity) const {
-    const auto it = std::find(items_.begin(), items_.end(), entity);
-    return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    const auto found = index_.find(entity);
+    return found == index_.end() ? -1 : found->second;
 }
 
 void ENTITY_LIST::remove(const ENTITY* entity) {
-    const auto it = std::find(items_.begin(), items_.end(), entity);
-    if (it != items_.end())
-        items_.erase(it);
+    const auto found = index_.find(entity);
+    if (found == index_.end())
+        return;
+    const int at = found->second;
+    index_.erase(found);
+    items_.erase(items_.begin() + at);
+    for (int i = at; i < count(); ++i)
+        index_[items_[i]] = i;
 }
 
 // --- Indexer

@@ -22,6 +22,7 @@
 // body (the same EDGE object, so maps keyed by it stay valid) or api_del_entity deletes it.
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/kernel/KernelCurves.h"
@@ -238,7 +239,10 @@ public:
     int lookup(const ENTITY* entity) const;
     // Removes the entity if listed; later indices shift down.
     void remove(const ENTITY* entity);
-    void clear() { items_.clear(); }
+    void clear() {
+        items_.clear();
+        index_.clear();
+    }
     int count() const { return static_cast<int>(items_.size()); }
     ENTITY* operator[](int i) const { return i >= 0 && i < count() ? items_[i] : nullptr; }
     std::vector<ENTITY*>::const_iterator begin() const { return items_.begin(); }
@@ -246,6 +250,9 @@ public:
 
 private:
     std::vector<ENTITY*> items_;
+    // Where each listed entity is, so that adding to long lists (hidden-line results) stays
+    // linear.
+    std::unordered_map<const ENTITY*, int> index_;
 };
 
 #endif

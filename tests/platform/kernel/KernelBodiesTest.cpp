@@ -327,4 +327,31 @@ TEST(KernelEntities, DeleteAcceptsOnlyWholeBodiesFreeEdgesAndResults) {
     EXPECT_EQ(list[5], nullptr);
 }
 
+// The list's indices follow its order through additions, repeats and removals (checked
+// against a plain vector doing the same).
+TEST(KernelEntities, ListIndicesFollowTheOrder) {
+    BodyPtr body(make_box(position(0, 0, 0), position(1, 1, 1)));
+    std::vector<ENTITY*> model;
+    ENTITY_LIST list;
+    for (FACE* f : body->faces()) {
+        EXPECT_EQ(list.add(f), static_cast<int>(model.size()));
+        model.push_back(f);
+        EXPECT_EQ(list.add(model.front()), 0);
+    }
+    for (int at : {2, 0, 3}) {
+        list.remove(model[at]);
+        model.erase(model.begin() + at);
+        list.remove(body.get());  // not listed: nothing changes
+    }
+    ASSERT_EQ(list.count(), static_cast<int>(model.size()));
+    for (size_t i = 0; i < model.size(); ++i) {
+        EXPECT_EQ(list[static_cast<int>(i)], model[i]);
+        EXPECT_EQ(list.lookup(model[i]), static_cast<int>(i));
+    }
+    EXPECT_EQ(list.add(body->faces()[2]), static_cast<int>(model.size()));
+    list.clear();
+    EXPECT_EQ(list.lookup(model[0]), -1);
+    EXPECT_EQ(list.add(model[1]), 0);
+}
+
 }  // namespace
