@@ -23,6 +23,7 @@
 #include <gp_Ax2.hxx>
 
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -33,6 +34,13 @@ AHL_EDGE::AHL_EDGE() : ENTITY(EntityKind::hidden_line_entry) {}
 AHL_EDGE::~AHL_EDGE() {
     if (generated_)
         delete edge_;
+}
+
+EDGE* AHL_EDGE::edge() const {
+    // A polygonal outline's edge is made when first asked for: many callers never ask.
+    if (edge_ == nullptr && generated_ && api_mk_ed_line(chord_[0], chord_[1], edge_).ok())
+        KernelIndexer::set_held_by_result(*edge_);
+    return edge_;
 }
 
 struct AHL::Impl {
@@ -519,8 +527,18 @@ void AHL::Impl::mesh(const TopoDS_Shape& shape) {
             BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), placement);
         fine = !triangles.IsNull() && triangles->Deflection() <= deflection;
     }
-    if (!fine)
-        BRepMesh_IncrementalMesh(shape, deflection, false, mesh_angular);
+    if (fine)
+        return;
+    BRepMesh_IncrementalMesh(shape, deflection, false, mesh_angular);
+    // The mesher records the distance it measured on its mesh, which on some surfaces (spheres)
+    // is a little over the distance asked for; meshing again gives the same mesh. Such a mesh
+    // is recorded as made for the distance asked, so that it is kept next time.
+    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+        const Handle(Poly_Triangulation)& triangles =
+            BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), placement);
+        if (!triangles.IsNull() && triangles->Deflection() > deflection)
+            triangles->Deflection(deflection);
+    }
 }
 
 outcome AHL::Impl::compute_polygonal() {
@@ -590,14 +608,28 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             faces.emplace(shape_key(f->shape().shape, EntityKind::face), f);
     }
     edges.insert(stand_ins.begin(), stand_ins.end());
+
+    // The chords come edge by edge and face by face: what the last chord's shape led to is
+    // kept, so that the maps are searched about once per edge and not once per chord.
+    struct ModelEdge {
+        EDGE* edge = nullptr;
+        bool closed = false;
+        interval range;
+        std::vector<ahl_segment> segments;
+    };
+    std::deque<ModelEdge> model;  // (stays in place as it grows)
+    std::unordered_map<EDGE*, size_t> model_index;
+    TopoDS_Shape last_shape;
+    ModelEdge* last_model = nullptr;  // null: the last shape is not drawn
+    FACE* last_face = nullptr;
     std::vector<std::unique_ptr<AHL_EDGE>> entries;
-    std::map<EDGE*, std::vector<ahl_segment>> model;
-    std::vector<EDGE*> model_order;
-    std::map<EDGE*, bool> skipped;
+    AHL_EDGE* outline = nullptr;  // the generated entry the last chord went to
+
     HLRAlgo_EdgeStatus status;
     TopoDS_Shape shape;
     Standard_Boolean reg1 = false, regn = false, outl = false, intl = false;
-    auto each_piece = [&](const HLRAlgo_BiPoint::PointsT& points, auto&& use) {
+    // Calls use(a, b, code) for each visible or hidden piece [a, b] of the chord (0 to 1).
+    auto each_piece = [&](auto&& use) {
         HLRAlgo_EdgeIterator it;
         double a = 0, b = 0;
         Standard_ShortReal ta = 0, tb = 0;
@@ -609,7 +641,6 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             it.Hidden(a, ta, b, tb);
             use(a, b, -1);
         }
-        (void)points;
     };
     const bool show_all = occlusion == 0;
     for (show_all ? poly->InitShow() : poly->InitHide();
@@ -621,83 +652,119 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         if (show_all)
             status = HLRAlgo_EdgeStatus(0, 0, 1, 0);
         const gp_Pnt p1(points.Pnt1), p2(points.Pnt2);
-        if (p1.Distance(p2) < 1e-12 || shape.IsNull())
+        const double length = p1.Distance(p2);
+        if (length < 1e-12 || shape.IsNull())
             continue;
-        if (shape.ShapeType() == TopAbs_EDGE && !intl) {
-            const auto found = edges.find(edge_key(shape));
-            if (found == edges.end())
-                continue;
-            EDGE* edge = found->second;
-            auto skip = skipped.find(edge);
-            if (skip == skipped.end()) {
-                const bool drop = edge->is_degenerate() || is_seam(*edge) ||
-                                  (smooth_angle > 0 && bend_angle(*edge) < smooth_angle);
-                skip = skipped.emplace(edge, drop).first;
+        if (shape.ShapeType() == TopAbs_EDGE) {
+            outline = nullptr;
+            if (!shape.IsSame(last_shape)) {
+                last_shape = shape;
+                last_model = nullptr;
+                const auto found = edges.find(edge_key(shape));
+                if (found == edges.end())
+                    continue;
+                EDGE* edge = found->second;
+                const auto known = model_index.find(edge);
+                if (known != model_index.end()) {
+                    last_model = &model[known->second];
+                } else if (!edge->is_degenerate() && !is_seam(*edge) &&
+                           !(smooth_angle > 0 && bend_angle(*edge) < smooth_angle)) {
+                    model_index.emplace(edge, model.size());
+                    model.push_back(ModelEdge());
+                    last_model = &model.back();
+                    last_model->edge = edge;
+                    last_model->range = edge->param_range();
+                    last_model->closed = distance(edge->start_pos(), edge->end_pos()) < resabs;
+                }
             }
-            if (skip->second)
+            if (last_model == nullptr)
                 continue;
-            double t1 = parameter_on_edge(*edge, p1), t2 = parameter_on_edge(*edge, p2);
+            double t1 = parameter_on_edge(*last_model->edge, p1);
+            double t2 = parameter_on_edge(*last_model->edge, p2);
             // A chord that ends where a closed curve starts again.
-            const interval range = edge->param_range();
-            const bool closed = distance(edge->start_pos(), edge->end_pos()) < resabs;
-            if (closed && std::abs(t2 - t1) > range.length() / 2) {
+            const interval& range = last_model->range;
+            if (last_model->closed && std::abs(t2 - t1) > range.length() / 2) {
                 if (t1 < t2)
                     t1 = range.end_pt();
                 else
                     t2 = range.end_pt();
             }
-            if (!model.count(edge))
-                model_order.push_back(edge);
-            each_piece(points, [&](double a, double b, int code) {
+            each_piece([&](double a, double b, int code) {
                 const double u = t1 + a * (t2 - t1), v = t1 + b * (t2 - t1);
                 if (std::abs(v - u) > 0) {
-                    model[edge].push_back({interval(u, v), code < 0 ? AHL_HIDDEN_EDGE : code});
+                    last_model->segments.push_back(
+                        {interval(u, v), code < 0 ? AHL_HIDDEN_EDGE : code});
                 }
             });
             continue;
         }
-        // A piece of a generated outline: a straight chord of its own.
-        // (Outlines of the strips that stand in for wire edges are not drawn.)
-        const auto found = faces.find(shape_key(shape, EntityKind::face));
-        if (found == faces.end())
+        // A piece of a generated outline (the outlines of the strips standing in for wire
+        // edges are not drawn).
+        if (!shape.IsSame(last_shape)) {
+            last_shape = shape;
+            last_model = nullptr;
+            const auto found = faces.find(shape_key(shape, EntityKind::face));
+            last_face = found == faces.end() ? nullptr : found->second;
+            outline = nullptr;
+        }
+        if (last_face == nullptr)
             continue;
-        FACE* face = found->second;
-        EDGE* chord = nullptr;
-        if (!api_mk_ed_line(from_gp(p1), from_gp(p2), chord).ok())
-            continue;
-        auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
-        entry->generated_ = true;
-        entry->edge_ = chord;
-        KernelIndexer::set_held_by_result(*chord);
-        entry->face_ = face;
-        entry->body_ = face->owning_body();
-        const double length = p1.Distance(p2);
-        each_piece(points, [&](double a, double b, int code) {
+        // A chord that goes straight on from the last one extends its entry.
+        const gp_Vec along(p1, p2);
+        double offset = 0;
+        if (outline != nullptr) {
+            const gp_Vec before(to_gp(outline->chord_[0]), to_gp(outline->chord_[1]));
+            const double so_far = before.Magnitude();
+            if (to_gp(outline->chord_[1]).Distance(p1) <= 1e-9 * (so_far + length) &&
+                before.Crossed(along).Magnitude() <= 1e-9 * so_far * length &&
+                before.Dot(along) > 0) {
+                offset = so_far;
+                outline->chord_[1] = from_gp(p2);
+            } else {
+                outline = nullptr;
+            }
+        }
+        if (outline == nullptr) {
+            auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
+            entry->generated_ = true;
+            entry->chord_[0] = from_gp(p1);
+            entry->chord_[1] = from_gp(p2);
+            entry->face_ = last_face;
+            entry->body_ = last_face->owning_body();
+            outline = entry.get();
+            entries.push_back(std::move(entry));
+        }
+        each_piece([&](double a, double b, int code) {
             if (b > a) {
-                entry->segments_.push_back(
-                    {interval(a * length, b * length), code < 0 ? AHL_HIDDEN_OUTLINE : code});
+                outline->segments_.push_back({interval(offset + a * length, offset + b * length),
+                                              code < 0 ? AHL_HIDDEN_OUTLINE : code});
             }
         });
-        tidy(entry->segments_);
-        if (!entry->segments_.empty())
-            entries.push_back(std::move(entry));
     }
-    for (EDGE* edge : model_order) {
+    // Outline entries too short for an edge of their own are left out.
+    std::vector<std::unique_ptr<AHL_EDGE>> kept;
+    kept.reserve(entries.size() + model.size());
+    for (auto& entry : entries) {
+        tidy(entry->segments_);
+        if (!entry->segments_.empty() && distance(entry->chord_[0], entry->chord_[1]) >= resabs)
+            kept.push_back(std::move(entry));
+    }
+    for (ModelEdge& m : model) {
         auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
-        entry->body_ = edge->owning_body();
-        entry->edge_ = edge;
-        for (COEDGE* c : edge->coedges()) {
+        entry->body_ = m.edge->owning_body();
+        entry->edge_ = m.edge;
+        for (COEDGE* c : m.edge->coedges()) {
             if (c->loop() != nullptr) {
                 entry->face_ = c->loop()->face();
                 break;
             }
         }
-        entry->segments_ = std::move(model[edge]);
+        entry->segments_ = std::move(m.segments);
         tidy(entry->segments_);
         if (!entry->segments_.empty())
-            entries.push_back(std::move(entry));
+            kept.push_back(std::move(entry));
     }
-    for (auto& entry : entries)
+    for (auto& entry : kept)
         results.add(entry.release());
     return outcome();
 }

@@ -39,7 +39,7 @@ public:
     BODY* body() const { return body_; }
     // The model edge of the body, or, for a generated line, a free edge owned by this entry
     // (deleted with it) that carries the line's curve.
-    EDGE* edge() const { return edge_; }
+    EDGE* edge() const;
     bool is_generated() const { return generated_; }
     // A face of the body the edge lies on: for a generated line its face, for a model edge one
     // of its faces (null for an edge of a wire).
@@ -50,7 +50,9 @@ private:
     friend class AHL;
     AHL_EDGE();
     BODY* body_ = nullptr;
-    EDGE* edge_ = nullptr;
+    mutable EDGE* edge_ = nullptr;
+    // A polygonal outline's chord, from which its edge is made when asked for.
+    position chord_[2];
     FACE* face_ = nullptr;
     bool generated_ = false;
     std::vector<ahl_segment> segments_;
@@ -60,7 +62,8 @@ private:
 // on the bodies' faces), several times faster on large scenes; its results name the same model
 // edges with parameters on their exact curves (chord ends projected onto the curve, so a
 // visibility change inside a chord of a curved edge is placed to within the mesh's deflection),
-// and each piece of a generated outline is a straight chord of its own.
+// and each straight run of a generated outline (one chord of the mesh or several in line) is
+// an entry of its own.
 enum class AhlMethod { exact, polygonal };
 
 class AHL {
