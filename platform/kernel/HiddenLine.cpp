@@ -43,6 +43,43 @@ EDGE* AHL_EDGE::edge() const {
     return edge_;
 }
 
+namespace {
+
+// Entities found by their modeler shapes: the same shape in the same placement.
+template <class Entity>
+class ShapeIndex {
+public:
+    void add(const TopoDS_Shape& shape, Entity* entity) {
+        entries_.emplace(shape.TShape().get(), std::make_pair(shape.Location(), entity));
+    }
+    Entity* find(const TopoDS_Shape& shape) const {
+        const auto range = entries_.equal_range(shape.TShape().get());
+        for (auto it = range.first; it != range.second; ++it) {
+            if (same_placement(it->second.first, shape.Location()))
+                return it->second.second;
+        }
+        return nullptr;
+    }
+    void clear() { entries_.clear(); }
+
+private:
+    static bool same_placement(const TopLoc_Location& a, const TopLoc_Location& b) {
+        if (a.IsEqual(b))
+            return true;
+        const gp_Trsf ta = a.Transformation(), tb = b.Transformation();
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 4; ++c) {
+                if (ta.Value(r, c) != tb.Value(r, c))
+                    return false;
+            }
+        }
+        return true;
+    }
+    std::unordered_multimap<const void*, std::pair<TopLoc_Location, Entity*>> entries_;
+};
+
+}  // namespace
+
 struct AHL::Impl {
     void (*progress)(int) = nullptr;
     int progress_step = 1;
@@ -62,7 +99,7 @@ struct AHL::Impl {
     Handle(HLRBRep_PolyAlgo) poly;
     // Polygonal method: the edges of the faces that stand in for wire edges (see
     // polygonal_shape), each with the wire edge it draws.
-    std::map<EntityKey, EDGE*> stand_ins;
+    ShapeIndex<EDGE> stand_ins;
     int last_progress = -1;
 
     void report(int percent) {
@@ -499,7 +536,7 @@ TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
         BRepPrimAPI_MakePrism strip(copy, away * std::max(1e-3 * size, 100 * resabs), false);
         if (!strip.IsDone())
             continue;  // an edge seen end-on: drawn as a point, not at all
-        stand_ins.emplace(edge_key(strip.FirstShape(copy)), found->second);
+        stand_ins.add(strip.FirstShape(copy), found->second);
         builder.Add(loaded, strip.Shape());
     }
     return loaded;
@@ -599,15 +636,27 @@ double parameter_on_edge(const EDGE& edge, const gp_Pnt& p) {
 outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
     if (poly.IsNull())
         return outcome();
-    std::map<EntityKey, EDGE*> edges;
-    std::map<EntityKey, FACE*> faces;
+    ShapeIndex<EDGE> edges;
+    ShapeIndex<FACE> faces;
+    auto add_edges = [&](const std::vector<COEDGE*>& coedges) {
+        for (COEDGE* c : coedges) {
+            if (c->edge()->coedges().front() == c)  // each edge once, at its first use
+                edges.add(c->edge()->shape().shape, c->edge());
+        }
+    };
     for (BODY* body : drawn) {
-        for (EDGE* e : body->edges())
-            edges.emplace(edge_key(e->shape().shape), e);
-        for (FACE* f : body->faces())
-            faces.emplace(shape_key(f->shape().shape, EntityKind::face), f);
+        for (LUMP* lump : body->lumps()) {
+            for (SHELL* shell : lump->shells()) {
+                for (FACE* face : shell->faces()) {
+                    faces.add(face->shape().shape, face);
+                    for (LOOP* loop : face->loops())
+                        add_edges(loop->coedges());
+                }
+                for (WIRE* wire : shell->wires())
+                    add_edges(wire->coedges());
+            }
+        }
     }
-    edges.insert(stand_ins.begin(), stand_ins.end());
 
     // The chords come edge by edge and face by face: what the last chord's shape led to is
     // kept, so that the maps are searched about once per edge and not once per chord.
@@ -660,10 +709,11 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             if (!shape.IsSame(last_shape)) {
                 last_shape = shape;
                 last_model = nullptr;
-                const auto found = edges.find(edge_key(shape));
-                if (found == edges.end())
+                EDGE* edge = edges.find(shape);
+                if (edge == nullptr)
+                    edge = stand_ins.find(shape);
+                if (edge == nullptr)
                     continue;
-                EDGE* edge = found->second;
                 const auto known = model_index.find(edge);
                 if (known != model_index.end()) {
                     last_model = &model[known->second];
@@ -703,8 +753,7 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         if (!shape.IsSame(last_shape)) {
             last_shape = shape;
             last_model = nullptr;
-            const auto found = faces.find(shape_key(shape, EntityKind::face));
-            last_face = found == faces.end() ? nullptr : found->second;
+            last_face = faces.find(shape);
             outline = nullptr;
         }
         if (last_face == nullptr)
