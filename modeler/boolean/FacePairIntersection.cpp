@@ -205,66 +205,84 @@ private:
     IntersectionPoint* first() const { return head_.next; }
     bool isEnd(const IntersectionPoint* p) const { return p == &head_; }
 
+    // Enters the point of e at parameter t (0: its start vertex) on the line, for face c; sp and
+    // sn are the classes of the points before and after it along the loop.
     void addPoint(int c, Edge* e, double t, int sp, int sn) {
-        Vertex* s = e->vertex();
         Vertex* fromVertex = nullptr;
         Point3d x;
         if (t != 0.0) {
-            const Point3d& ps = s->point();
+            const Point3d& ps = e->vertex()->point();
             x = ps + (e->next()->vertex()->point() - ps) * t;
         } else {
-            if (mergedInto(s) != nullptr) {
-                Vertex* const r = resolvedVertex(s);
-                redirectRing(e, s, r);
-                s = r;
-            }
-            fromVertex = s;
-            x = s->point();
+            fromVertex = resolvedStart(e);
+            x = fromVertex->point();
         }
         const double k = x[axis_];
         min_[c] = std::min(min_[c], k);
         max_[c] = std::max(max_[c], k);
+        IntersectionPoint* const p = pointAt(e, x, k, fromVertex);
+        p->onFace[c] = 1;
+        p->onBoth = p->onFace[0] && p->onFace[1];
+        recordEdges(c, p->side[c], e, k, sp, sn, fromVertex != nullptr);
+    }
 
+    // The start of e, as merged so far; e's ring is redirected to it.
+    Vertex* resolvedStart(Edge* e) {
+        Vertex* s = e->vertex();
+        if (mergedInto(s) != nullptr) {
+            Vertex* const r = resolvedVertex(s);
+            redirectRing(e, s, r);
+            s = r;
+        }
+        return s;
+    }
+
+    // The point of the line at key k, found or inserted in key order. A vertex meeting a point
+    // that has another is merged into it.
+    IntersectionPoint* pointAt(Edge* e, const Point3d& x, double k, Vertex* fromVertex) {
         IntersectionPoint* before = &head_;
         IntersectionPoint* p = head_.next;
         while (p->key < k - gEpsAbs) {
             before = p;
             p = p->next;
         }
-        if (!isEnd(p) && std::fabs(p->key - k) <= gEpsAbs) {
-            if (fromVertex != nullptr) {
-                if (p->vertex == nullptr) {
-                    p->vertex = fromVertex;
-                    p->point = x;
-                    p->key = k;
-                } else {
-                    Vertex* const kept = resolvedVertex(p->vertex);
-                    p->vertex = kept;
-                    if (kept != fromVertex) {
-                        // Two vertices at one point of the line become one: the edges met
-                        // here move over at once, the others when the sweep is done.
-                        redirectRing(e, fromVertex, kept);
-                        fromVertex->setTagPointer(kept);
-                        engine_.verticesMerged_ = true;
-                        engine_.loopRuns_.clear();
-                        engine_.mergeNewEdgeIndex(fromVertex, kept);
-                    }
-                }
-            }
-        } else {
+        const bool found = !isEnd(p) && std::fabs(p->key - k) <= gEpsAbs;
+        if (!found) {
             IntersectionPoint* const q = engine_.newPoint();
             q->vertex = fromVertex;
             q->point = x;
             q->key = k;
             q->next = p;
             before->next = q;
-            p = q;
+            return q;
         }
+        if (fromVertex == nullptr) {
+            return p;
+        }
+        if (p->vertex == nullptr) {
+            p->vertex = fromVertex;
+            p->point = x;
+            p->key = k;
+            return p;
+        }
+        Vertex* const kept = resolvedVertex(p->vertex);
+        p->vertex = kept;
+        if (kept != fromVertex) {
+            // Two vertices at one point of the line become one: the edges met here move over
+            // at once, the others when the sweep is done.
+            redirectRing(e, fromVertex, kept);
+            fromVertex->setTagPointer(kept);
+            engine_.verticesMerged_ = true;
+            engine_.loopRuns_.clear();
+            engine_.mergeNewEdgeIndex(fromVertex, kept);
+        }
+        return p;
+    }
 
-        Side& side = p->side[c];
-        p->onFace[c] = 1;
-        p->onBoth = p->onFace[0] && p->onFace[1];
-        if (fromVertex != nullptr) {
+    // Records e at a point of key k on face c's side: as starting there or crossing the line,
+    // the change of state across the point, and the edges along the line from there on.
+    void recordEdges(int c, Side& side, Edge* e, double k, int sp, int sn, bool atVertex) {
+        if (atVertex) {
             if (side.startCount == IntersectionPoint::kMaxStartEdges) {
                 throwInternal(InternalCode::kTooManyStartEdges, "pair add point: start edge");
             }

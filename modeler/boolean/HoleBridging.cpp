@@ -87,50 +87,185 @@ void chooseWedge(const std::vector<Edge*>& leaving, const Point3d& v, const Poin
     }
 }
 
-}  // namespace
-
-void BooleanEngine::bridgeHoles(Face* f) {
-    ComponentTable table;
+// Enters the face's loop as component 0; the old edges' pending links are dropped since the
+// loop is spliced next.
+void enterOuterLoop(ComponentTable& table, Face* f) {
     const int first = table.newComponent();
-    {
-        Edge* const head = f->edgeLoop();
-        const int n = checkedLoopLength(head);
-        if (n < 0) {
-            throwInternal(InternalCode::kNoPlaceForNewEdge, "bridge holes: loop not closed");
+    Edge* const head = f->edgeLoop();
+    const int n = checkedLoopLength(head);
+    if (n < 0) {
+        throwInternal(InternalCode::kNoPlaceForNewEdge, "bridge holes: loop not closed");
+    }
+    Edge* e = head;
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        setPendingNext(e, nullptr);
+        table.add(e, first, InternalCode::kBridgeTableFullAtLoop);
+    }
+}
+
+// Grows component c through the loops and across partner rings inside the face.
+void growComponent(ComponentTable& table, int c, const Face* f) {
+    for (size_t i = 0; i < table.members(c).size(); ++i) {
+        Edge* const e = table.members(c)[i];
+        for (Edge* r = e->partner(); r != e; r = r->partner()) {
+            if (r->face() == f && r->isFlagOff(kEdgeVisited)) {
+                table.add(r, c, InternalCode::kBridgeTableFullAtRing);
+            }
         }
-        Edge* e = head;
-        for (int i = 0; i < n; ++i, e = e->next()) {
-            setPendingNext(e, nullptr);
-            table.add(e, first, InternalCode::kBridgeTableFullAtLoop);
+        if (e->next()->isFlagOff(kEdgeVisited)) {
+            table.add(e->next(), c, InternalCode::kBridgeTableFullAtNext);
+        }
+        if (e->prev()->isFlagOff(kEdgeVisited)) {
+            table.add(e->prev(), c, InternalCode::kBridgeTableFullAtPrev);
         }
     }
-    spliceNewEdges(f);
+}
 
-    // Connected components: through the loops and across partner rings inside the face.
-    auto grow = [&](int c) {
-        for (size_t i = 0; i < table.members(c).size(); ++i) {
-            Edge* const e = table.members(c)[i];
-            for (Edge* r = e->partner(); r != e; r = r->partner()) {
-                if (r->face() == f && r->isFlagOff(kEdgeVisited)) {
-                    table.add(r, c, InternalCode::kBridgeTableFullAtRing);
-                }
-            }
-            if (e->next()->isFlagOff(kEdgeVisited)) {
-                table.add(e->next(), c, InternalCode::kBridgeTableFullAtNext);
-            }
-            if (e->prev()->isFlagOff(kEdgeVisited)) {
-                table.add(e->prev(), c, InternalCode::kBridgeTableFullAtPrev);
-            }
-        }
-    };
-    grow(first);
+// Connected components: through the loops and across partner rings inside the face; the
+// outer loop's component first, then one per new edge not reached yet.
+void findComponents(ComponentTable& table, Face* f) {
+    growComponent(table, 0, f);
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         if (e->isFlagOff(kEdgeVisited)) {
             const int c = table.newComponent();
             table.add(e, c, InternalCode::kBridgeTableFullAtComponent);
-            grow(c);
+            growComponent(table, c, f);
         }
     }
+}
+
+// The component's rightmost vertex along h (the first of equals).
+Vertex* rightmostVertex(const std::vector<Edge*>& members, int h) {
+    Vertex* v = nullptr;
+    for (Edge* e : members) {
+        if (v == nullptr || e->vertex()->point()[h] > v->point()[h] + gEpsAbs) {
+            v = e->vertex();
+        }
+    }
+    return v;
+}
+
+// The component's edges leaving v.
+std::vector<Edge*> edgesLeaving(const std::vector<Edge*>& members, const Vertex* v) {
+    std::vector<Edge*> leaving;
+    for (Edge* e : members) {
+        if (e->vertex() == v) {
+            if (static_cast<int>(leaving.size()) == kMaxEdgesAtVertex) {
+                throwInternal(InternalCode::kTooManyEdgesAtBridgeVertex,
+                              "bridge holes: edges leaving the vertex");
+            }
+            leaving.push_back(e);
+        }
+    }
+    return leaving;
+}
+
+// What the ray from a component's rightmost vertex meets first.
+struct BridgeHit {
+    Edge* edge = nullptr;
+    int component = -1;
+    // At the start vertex of edge (on the ray's line), rather than inside the edge.
+    bool atVertex = false;
+    // At a vertex: the edges of the earlier components leaving it.
+    std::vector<Edge*> edges;
+};
+
+// The ray from pv towards +h against the components before c: the nearest edge crossing the
+// line upwards, or starting on it.
+BridgeHit castBridgeRay(const ComponentTable& table, int c, const Point3d& pv, int h, int w) {
+    BridgeHit hit;
+    double best = kMaxReal;
+    for (int j = 0; j < c; ++j) {
+        for (Edge* g : table.members(j)) {
+            const Point3d& s = g->vertex()->point();
+            const Point3d& t = g->next()->vertex()->point();
+            const bool onLine = std::fabs(s[w] - pv[w]) <= gEpsAbs;
+            const bool upward = s[w] <= pv[w] - gEpsAbs && t[w] > pv[w] + gEpsAbs;
+            if ((!onLine && !upward) || !(s[h] > pv[h] || t[h] > pv[h])) {
+                continue;
+            }
+            const double at = onLine ? s[h] : s[h] + (pv[w] - s[w]) / (t[w] - s[w]) * (t[h] - s[h]);
+            if (at <= pv[h]) {
+                continue;
+            }
+            if (at < best - gEpsAbs) {
+                best = at;
+                hit.edge = g;
+                hit.component = j;
+                hit.atVertex = onLine;
+                hit.edges.clear();
+                if (onLine) {
+                    hit.edges.push_back(g);
+                }
+            } else if (onLine && hit.atVertex && g->vertex() == hit.edge->vertex() &&
+                       g != hit.edge) {
+                if (static_cast<int>(hit.edges.size()) == kMaxEdgesAtVertex) {
+                    throwInternal(InternalCode::kTooManyEdgesAtBridgeHit,
+                                  "bridge holes: edges at the hit");
+                }
+                hit.edges.push_back(g);
+            }
+        }
+    }
+    if (hit.edge == nullptr) {
+        throwInternal(InternalCode::kBridgeRayMissed, "bridge holes: ray");
+    }
+    return hit;
+}
+
+// The vertex where the bridge from pv ends: the hit vertex, or a new one splitting the hit
+// edge's ring, whose halves in f join their components and the edges leaving the hit.
+Vertex* bridgeEnd(BooleanEngine& engine, ComponentTable& table, BridgeHit& hit, Face* f,
+                  const Point3d& pv, int w) {
+    if (hit.atVertex) {
+        return hit.edge->vertex();
+    }
+    const Point3d& s = hit.edge->vertex()->point();
+    const Point3d& t = hit.edge->next()->vertex()->point();
+    Vertex* const hv =
+        new Vertex(s + (t - s) * ((pv[w] - s[w]) / (t[w] - s[w])), engine.operand(0));
+    std::vector<Edge*> inFace;
+    Edge* r = hit.edge;
+    do {
+        if (r->face() == f) {
+            inFace.push_back(r);
+        }
+        r = r->partner();
+    } while (r != hit.edge);
+    engine.splitEdgeRing(hit.edge, hv);
+    for (Edge* e : inFace) {
+        table.add(e->next(), table.componentOf(e), InternalCode::kBridgeTableAtSplit);
+        hit.edges.push_back(e->next());
+    }
+    return hv;
+}
+
+// Links the bridge b1 (v to hv) and its return b2 into the loops at both ends.
+void linkBridge(Edge* b1, Edge* b2, const std::vector<Edge*>& leavingV, const Point3d& pv,
+                const std::vector<Edge*>& leavingHv, const Point3d& ph, const Vector3d& normal) {
+    Edge* a = nullptr;
+    Edge* l = nullptr;
+    chooseWedge(leavingV, pv, ph, normal, a, l);
+    Edge* a2 = nullptr;
+    Edge* l2 = nullptr;
+    chooseWedge(leavingHv, ph, pv, normal, a2, l2);
+    b1->setPrev(a);
+    a->setNext(b1);
+    b2->setNext(l);
+    l->setPrev(b2);
+    b2->setPrev(a2);
+    a2->setNext(b2);
+    b1->setNext(l2);
+    l2->setPrev(b1);
+}
+
+}  // namespace
+
+void BooleanEngine::bridgeHoles(Face* f) {
+    ComponentTable table;
+    enterOuterLoop(table, f);
+    spliceNewEdges(f);
+    findComponents(table, f);
 
     // In-plane axes turning positively about the normal: h horizontal, w vertical.
     const Vector3d normal = f->plane().normal;
@@ -138,90 +273,11 @@ void BooleanEngine::bridgeHoles(Face* f) {
     normal.axesAround(normal.dominantAxis(), h, w);
 
     for (int c = table.componentCount() - 1; c >= 1; --c) {
-        // The component's rightmost vertex, and the edges leaving it.
-        Vertex* v = nullptr;
-        for (Edge* e : table.members(c)) {
-            if (v == nullptr || e->vertex()->point()[h] > v->point()[h] + gEpsAbs) {
-                v = e->vertex();
-            }
-        }
-        std::vector<Edge*> leavingV;
-        for (Edge* e : table.members(c)) {
-            if (e->vertex() == v) {
-                if (static_cast<int>(leavingV.size()) == kMaxEdgesAtVertex) {
-                    throwInternal(InternalCode::kTooManyEdgesAtBridgeVertex,
-                                  "bridge holes: edges leaving the vertex");
-                }
-                leavingV.push_back(e);
-            }
-        }
+        Vertex* const v = rightmostVertex(table.members(c), h);
+        const std::vector<Edge*> leavingV = edgesLeaving(table.members(c), v);
         const Point3d pv = v->point();
-
-        // The ray from v towards +h against the components before this one: the nearest edge
-        // crossing the line upwards, or starting on it.
-        double best = kMaxReal;
-        Edge* hitEdge = nullptr;
-        int hitComponent = -1;
-        bool atVertex = false;
-        std::vector<Edge*> hitEdges;
-        for (int j = 0; j < c; ++j) {
-            for (Edge* g : table.members(j)) {
-                const Point3d& s = g->vertex()->point();
-                const Point3d& t = g->next()->vertex()->point();
-                const bool onLine = std::fabs(s[w] - pv[w]) <= gEpsAbs;
-                const bool upward = s[w] <= pv[w] - gEpsAbs && t[w] > pv[w] + gEpsAbs;
-                if ((!onLine && !upward) || !(s[h] > pv[h] || t[h] > pv[h])) {
-                    continue;
-                }
-                const double hit =
-                    onLine ? s[h] : s[h] + (pv[w] - s[w]) / (t[w] - s[w]) * (t[h] - s[h]);
-                if (hit <= pv[h]) {
-                    continue;
-                }
-                if (hit < best - gEpsAbs) {
-                    best = hit;
-                    hitEdge = g;
-                    hitComponent = j;
-                    atVertex = onLine;
-                    hitEdges.clear();
-                    if (onLine) {
-                        hitEdges.push_back(g);
-                    }
-                } else if (onLine && atVertex && g->vertex() == hitEdge->vertex() && g != hitEdge) {
-                    if (static_cast<int>(hitEdges.size()) == kMaxEdgesAtVertex) {
-                        throwInternal(InternalCode::kTooManyEdgesAtBridgeHit,
-                                      "bridge holes: edges at the hit");
-                    }
-                    hitEdges.push_back(g);
-                }
-            }
-        }
-        if (hitEdge == nullptr) {
-            throwInternal(InternalCode::kBridgeRayMissed, "bridge holes: ray");
-        }
-        const int into = hitComponent;
-
-        Vertex* hv = nullptr;
-        if (atVertex) {
-            hv = hitEdge->vertex();
-        } else {
-            const Point3d& s = hitEdge->vertex()->point();
-            const Point3d& t = hitEdge->next()->vertex()->point();
-            hv = new Vertex(s + (t - s) * ((pv[w] - s[w]) / (t[w] - s[w])), operands_[0]);
-            std::vector<Edge*> inFace;
-            Edge* r = hitEdge;
-            do {
-                if (r->face() == f) {
-                    inFace.push_back(r);
-                }
-                r = r->partner();
-            } while (r != hitEdge);
-            splitEdgeRing(hitEdge, hv);
-            for (Edge* e : inFace) {
-                table.add(e->next(), table.componentOf(e), InternalCode::kBridgeTableAtSplit);
-                hitEdges.push_back(e->next());
-            }
-        }
+        BridgeHit hit = castBridgeRay(table, c, pv, h, w);
+        Vertex* const hv = bridgeEnd(*this, table, hit, f, pv, w);
         const Point3d ph = hv->point();
 
         // Each held by the engine until it is on the face's list, for an abandon.
@@ -242,21 +298,8 @@ void BooleanEngine::bridgeHoles(Face* f) {
         table.add(b1, c, InternalCode::kBridgeTableFullAtBridge);
         table.add(b2, c, InternalCode::kBridgeTableFullAtReturn);
 
-        Edge* a = nullptr;
-        Edge* l = nullptr;
-        chooseWedge(leavingV, pv, ph, normal, a, l);
-        Edge* a2 = nullptr;
-        Edge* l2 = nullptr;
-        chooseWedge(hitEdges, ph, pv, normal, a2, l2);
-        b1->setPrev(a);
-        a->setNext(b1);
-        b2->setNext(l);
-        l->setPrev(b2);
-        b2->setPrev(a2);
-        a2->setNext(b2);
-        b1->setNext(l2);
-        l2->setPrev(b1);
-        table.merge(c, into);
+        linkBridge(b1, b2, leavingV, pv, hit.edges, ph, normal);
+        table.merge(c, hit.component);
     }
 }
 

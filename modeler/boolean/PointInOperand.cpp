@@ -31,9 +31,12 @@ BooleanEngine::PointLocation BooleanEngine::pointInOperand(const Point3d& q, int
         const Face* hit = nullptr;
         bool degenerate = false;
         for (Face* f : faces_[y]) {
-            Entity* entity = nullptr;
-            double distance = 0.0;
-            switch (rayFaceTest(q, dir, f, clip, gEpsAbs, nearest, true, entity, distance)) {
+            const RayFaceHit met = rayFaceTest(q, dir, f, clip, gEpsAbs, nearest, true);
+            if (met.undecided) {
+                degenerate = true;
+                break;
+            }
+            switch (met.kind) {
                 case eRayMisses:
                     break;
                 case eRayStartsOnVertex:
@@ -41,7 +44,7 @@ BooleanEngine::PointLocation BooleanEngine::pointInOperand(const Point3d& q, int
                 case eRayStartsOnFace:
                     return kPointOnBoundary;
                 case eRayHitsFace:
-                    nearest = distance;
+                    nearest = met.distance;
                     hit = f;
                     break;
                 default:

@@ -49,47 +49,122 @@ bool collectEdges(Face* face, bool booleanMode, std::vector<Edge*>& edges) {
     return true;
 }
 
-}  // namespace
+// Where the ray meets the face's plane, when it does so nearer than `nearest` and within the
+// face's box enlarged by eps.
+struct PlanePoint {
+    bool met = false;
+    bool inPlane = false;  // the origin lies in the plane
+    Point3d x;
+    double dist = 0.0;
+};
 
-int rayFaceTest(const Point3d& origin, const Vector3d& direction, Face* face,
-                const Interval3d& clip, double eps, double nearest, bool booleanMode,
-                Entity*& entity, double& distance) {
-    const Interval3d& box = face->interval();
-    if (!(box & clip)) {
-        return eRayMisses;
-    }
+PlanePoint meetPlane(const Point3d& origin, const Vector3d& direction, const Face* face, double eps,
+                     double nearest) {
+    PlanePoint at;
     const Plane& plane = face->plane();
     const double s = plane.normal % origin + plane.d;
-    const bool inPlane = std::fabs(s) < gEpsAbs;
-    Point3d x = origin;
-    double dist = 0.0;
-    if (!inPlane) {
+    at.inPlane = std::fabs(s) < gEpsAbs;
+    at.x = origin;
+    if (!at.inPlane) {
         const double nd = plane.normal % direction;
         if (std::fabs(nd) < 1e-10) {
-            return eRayMisses;
+            return at;
         }
         const double t = -s / nd;
         if (t < 0.0) {
-            return eRayMisses;
+            return at;
         }
-        x = origin + direction * t;
-        dist = x.dist(origin);
-        if (dist >= nearest) {
-            return eRayMisses;
+        at.x = origin + direction * t;
+        at.dist = at.x.dist(origin);
+        if (at.dist >= nearest) {
+            return at;
         }
     }
+    const Interval3d& box = face->interval();
     for (int k = 0; k < 3; ++k) {
-        if (x[k] < box.lower[k] - eps || x[k] > box.upper[k] + eps) {
-            return eRayMisses;
+        if (at.x[k] < box.lower[k] - eps || at.x[k] > box.upper[k] + eps) {
+            return at;
         }
     }
+    at.met = true;
+    return at;
+}
 
+// One attempt of the count, in the plane's axes i, j turned by the angle of cosine c and sine
+// sn: undecided when the horizontal ray from the point passes within eps of a vertex.
+RayFaceHit countCrossings(const std::vector<Edge*>& edges, Face* face, const PlanePoint& at, int i,
+                          int j, double c, double sn, double eps) {
+    RayFaceHit hit;
+    auto turnU = [&](const Point3d& p) { return c * p[i] - sn * p[j]; };
+    auto turnV = [&](const Point3d& p) { return sn * p[i] + c * p[j]; };
+    const double xu = turnU(at.x), yv = turnV(at.x);
+    int crossings = 0;
+    for (Edge* e : edges) {
+        const Point3d& pa = e->vertex()->point();
+        const Point3d& pb = e->next()->vertex()->point();
+        const double au = turnU(pa), av = turnV(pa);
+        const double bu = turnU(pb), bv = turnV(pb);
+        if (au < xu - eps && bu < xu - eps) {
+            continue;
+        }
+        if (std::max(av, bv) < yv - eps || std::min(av, bv) > yv + eps) {
+            continue;
+        }
+        const double du = bu - au, dv = bv - av;
+        const double l1 = std::fabs(du) + std::fabs(dv);
+        const double off = l1 > 0.0 ? ((yv - av) * du - (xu - au) * dv) / l1
+                                    : std::fabs(xu - au) + std::fabs(yv - av);
+        // On the edge's line and within its extent along u: a point on the line of a
+        // (nearly) horizontal edge but beyond its end does not lie on the edge.
+        if (std::fabs(off) < eps && xu >= std::min(au, bu) - eps && xu <= std::max(au, bu) + eps) {
+            hit.distance = at.dist;
+            if (std::fabs(au - xu) < eps && std::fabs(av - yv) < eps) {
+                hit.entity = e;
+                hit.kind = at.inPlane ? eRayStartsOnVertex : eRayHitsVertex;
+            } else if (std::fabs(bu - xu) < eps && std::fabs(bv - yv) < eps) {
+                hit.entity = e->next();
+                hit.kind = at.inPlane ? eRayStartsOnVertex : eRayHitsVertex;
+            } else {
+                hit.entity = e;
+                hit.kind = at.inPlane ? eRayStartsOnEdge : eRayHitsEdge;
+            }
+            return hit;
+        }
+        if (std::fabs(yv - av) < eps || std::fabs(yv - bv) < eps) {
+            hit.undecided = true;
+            return hit;
+        }
+        if ((off > 0.0) == (dv > 0.0)) {
+            ++crossings;
+        }
+    }
+    if (crossings % 2 == 1) {
+        hit.entity = face;
+        hit.distance = at.dist;
+        hit.kind = at.inPlane ? eRayStartsOnFace : eRayHitsFace;
+    }
+    return hit;
+}
+
+}  // namespace
+
+RayFaceHit rayFaceTest(const Point3d& origin, const Vector3d& direction, Face* face,
+                       const Interval3d& clip, double eps, double nearest, bool booleanMode) {
+    RayFaceHit undecided;
+    undecided.undecided = true;
+    if (!(face->interval() & clip)) {
+        return RayFaceHit();
+    }
+    const PlanePoint at = meetPlane(origin, direction, face, eps, nearest);
+    if (!at.met) {
+        return RayFaceHit();
+    }
     std::vector<Edge*> edges;
     if (!collectEdges(face, booleanMode, edges)) {
-        return -1;
+        return undecided;
     }
     int i, j;
-    plane.orthoPlane(i, j);
+    face->plane().orthoPlane(i, j);
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         double c = 1.0, sn = 0.0;
         if (attempt > 0) {
@@ -97,60 +172,12 @@ int rayFaceTest(const Point3d& origin, const Vector3d& direction, Face* face,
             c = std::cos(angle);
             sn = std::sin(angle);
         }
-        auto turnU = [&](const Point3d& p) { return c * p[i] - sn * p[j]; };
-        auto turnV = [&](const Point3d& p) { return sn * p[i] + c * p[j]; };
-        const double xu = turnU(x), yv = turnV(x);
-        int crossings = 0;
-        bool abandoned = false;
-        for (Edge* e : edges) {
-            const Point3d& pa = e->vertex()->point();
-            const Point3d& pb = e->next()->vertex()->point();
-            const double au = turnU(pa), av = turnV(pa);
-            const double bu = turnU(pb), bv = turnV(pb);
-            if (au < xu - eps && bu < xu - eps) {
-                continue;
-            }
-            if (std::max(av, bv) < yv - eps || std::min(av, bv) > yv + eps) {
-                continue;
-            }
-            const double du = bu - au, dv = bv - av;
-            const double l1 = std::fabs(du) + std::fabs(dv);
-            const double off = l1 > 0.0 ? ((yv - av) * du - (xu - au) * dv) / l1
-                                        : std::fabs(xu - au) + std::fabs(yv - av);
-            // On the edge's line and within its extent along u: a point on the line of a
-            // (nearly) horizontal edge but beyond its end does not lie on the edge.
-            if (std::fabs(off) < eps && xu >= std::min(au, bu) - eps &&
-                xu <= std::max(au, bu) + eps) {
-                distance = dist;
-                if (std::fabs(au - xu) < eps && std::fabs(av - yv) < eps) {
-                    entity = e;
-                    return inPlane ? eRayStartsOnVertex : eRayHitsVertex;
-                }
-                if (std::fabs(bu - xu) < eps && std::fabs(bv - yv) < eps) {
-                    entity = e->next();
-                    return inPlane ? eRayStartsOnVertex : eRayHitsVertex;
-                }
-                entity = e;
-                return inPlane ? eRayStartsOnEdge : eRayHitsEdge;
-            }
-            if (std::fabs(yv - av) < eps || std::fabs(yv - bv) < eps) {
-                abandoned = true;
-                break;
-            }
-            if ((off > 0.0) == (dv > 0.0)) {
-                ++crossings;
-            }
-        }
-        if (!abandoned) {
-            if (crossings % 2 == 1) {
-                entity = face;
-                distance = dist;
-                return inPlane ? eRayStartsOnFace : eRayHitsFace;
-            }
-            return eRayMisses;
+        const RayFaceHit hit = countCrossings(edges, face, at, i, j, c, sn, eps);
+        if (!hit.undecided) {
+            return hit;
         }
     }
-    return -1;
+    return undecided;
 }
 
 }  // namespace Facetron

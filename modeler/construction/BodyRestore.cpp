@@ -197,44 +197,54 @@ private:
     std::unordered_map<Segment, Latest, SegmentHash> index_;
 };
 
-}  // namespace
+// The counts of vertices, edges, faces, surfaces and curves the stream announces.
+struct Counts {
+    int vertices;
+    int edges;
+    int faces;
+    int surfaces;
+    int curves;
+};
 
-Body Body::restore(SaveRestoreCallback* cb) {
-    if (cb == nullptr) {
-        throw eCallbackObjectPointerIsNull;
-    }
-    // Owns everything read so far: a throw anywhere below frees it with the tables.
-    Body body;
-
-    const int version = readVersion(cb);
-    const int nV = recordio::restoreInt32(cb);
-    const int nE = recordio::restoreInt32(cb);
-    const int nF = recordio::restoreInt32(cb);
-    const int nS = recordio::restoreInt32(cb);
-    const int nC = recordio::restoreInt32(cb);
-    if (!bodystream::countsAreConsistent(nV, nE, nF, nS, nC)) {
+Counts readCounts(SaveRestoreCallback* cb) {
+    Counts n;
+    n.vertices = recordio::restoreInt32(cb);
+    n.edges = recordio::restoreInt32(cb);
+    n.faces = recordio::restoreInt32(cb);
+    n.surfaces = recordio::restoreInt32(cb);
+    n.curves = recordio::restoreInt32(cb);
+    if (!bodystream::countsAreConsistent(n.vertices, n.edges, n.faces, n.surfaces, n.curves)) {
         throw eBadDataRestored;
     }
-    body.setFlags(recordio::restoreUint32(cb) & ~kBodyIntervalValidFlag);
+    return n;
+}
 
-    std::vector<Vertex*> vertices = table<Vertex*>(nV);
+// The vertex records, into the body in stream order; returns them by index.
+std::vector<Vertex*> readVertices(SaveRestoreCallback* cb, Body& body, const Counts& n,
+                                  int version) {
+    std::vector<Vertex*> vertices = table<Vertex*>(n.vertices);
     ListTail<Vertex> vertexTail(&Body::setVertexList);
-    for (int i = 0; i < nV; ++i) {
+    for (int i = 0; i < n.vertices; ++i) {
         auto* v = new Vertex();
         vertexTail.append(body, v);
         vertices.push_back(v);
         v->restore(cb, version);
     }
+    return vertices;
+}
 
-    // Curve indexes in edge record order, resolved once the curves are there.
-    std::vector<std::int32_t> edgeCurves = table<std::int32_t>(nE);
+// The faces' loops of edge records, into the body, with the partner rings rebuilt; returns
+// the edges' curve indexes in record order, resolved once the curves are there.
+std::vector<std::int32_t> readLoops(SaveRestoreCallback* cb, Body& body, const Counts& n,
+                                    const std::vector<Vertex*>& vertices) {
+    std::vector<std::int32_t> edgeCurves = table<std::int32_t>(n.edges);
     ListTail<Face> faceTail(&Body::setFaceList);
     PartnerIndex partners;
-    for (int i = 0; i < nF; ++i) {
+    for (int i = 0; i < n.faces; ++i) {
         auto* f = new Face();
         faceTail.append(body, f);
         for (;;) {
-            if (static_cast<int>(edgeCurves.size()) == nE) {
+            if (static_cast<int>(edgeCurves.size()) == n.edges) {
                 throw eBadDataRestored;
             }
             auto* e = new Edge();
@@ -244,7 +254,7 @@ Body Body::restore(SaveRestoreCallback* cb) {
             f->addEdge(e);
             e->restore(cb, vi, ci);
             edgeCurves.push_back(ci);
-            if (vi < 0 || vi >= nV) {
+            if (vi < 0 || vi >= n.vertices) {
                 throw eBadDataRestored;
             }
             e->setVertex(vertices[static_cast<std::size_t>(vi)]);
@@ -254,22 +264,33 @@ Body Body::restore(SaveRestoreCallback* cb) {
         }
         partners.addLoop(f);
     }
-    if (static_cast<int>(edgeCurves.size()) != nE) {
+    if (static_cast<int>(edgeCurves.size()) != n.edges) {
         throw eBadDataRestored;
     }
+    return edgeCurves;
+}
 
-    std::vector<std::int32_t> faceSurfaces = table<std::int32_t>(nF);
+// The face records; returns each face's surface index (-1 for none).
+std::vector<std::int32_t> readFaceRecords(SaveRestoreCallback* cb, Body& body, const Counts& n,
+                                          int version) {
+    std::vector<std::int32_t> faceSurfaces = table<std::int32_t>(n.faces);
     for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const int si = f->restore(cb, version);
-        if (si < -1 || si >= nS) {
+        if (si < -1 || si >= n.surfaces) {
             throw eBadDataRestored;
         }
         faceSurfaces.push_back(si);
     }
+    return faceSurfaces;
+}
 
-    std::vector<Surface*> surfaces = table<Surface*>(nS);
+// The surface records, into the body; then the faces and the vertices' surface data get
+// theirs.
+void readSurfaces(SaveRestoreCallback* cb, Body& body, const Counts& n,
+                  const std::vector<std::int32_t>& faceSurfaces) {
+    std::vector<Surface*> surfaces = table<Surface*>(n.surfaces);
     ListTail<Surface> surfaceTail(&Body::setSurfaceList);
-    for (int i = 0; i < nS; ++i) {
+    for (int i = 0; i < n.surfaces; ++i) {
         Surface* s = newSurface(recordio::restoreInt32(cb));
         if (s == nullptr) {
             throw eBadDataRestored;
@@ -287,17 +308,21 @@ Body Body::restore(SaveRestoreCallback* cb) {
         for (VertexSurfaceData* d = v->vertexSurfaceDataList(); d != nullptr; d = d->next()) {
             // VertexSurfaceData::restore left the index in the flag word.
             const auto si = static_cast<std::int32_t>(d->flags());
-            if (si < 0 || si >= nS) {
+            if (si < 0 || si >= n.surfaces) {
                 throw eBadDataRestored;
             }
             d->setSurface(surfaces[static_cast<std::size_t>(si)]);
             d->setFlags(0);
         }
     }
+}
 
-    std::vector<Curve*> curves = table<Curve*>(nC);
+// The curve records, into the body; then the edges get theirs.
+void readCurves(SaveRestoreCallback* cb, Body& body, const Counts& n,
+                const std::vector<std::int32_t>& edgeCurves) {
+    std::vector<Curve*> curves = table<Curve*>(n.curves);
     ListTail<Curve> curveTail(&Body::setCurveList);
-    for (int i = 0; i < nC; ++i) {
+    for (int i = 0; i < n.curves; ++i) {
         Curve* c = newCurve(recordio::restoreInt32(cb));
         if (c == nullptr) {
             throw eBadDataRestored;
@@ -307,19 +332,37 @@ Body Body::restore(SaveRestoreCallback* cb) {
         c->restore(cb);
     }
     // Edges in record order: each loop from the edge after its head, the head being read last.
-    k = 0;
+    std::size_t k = 0;
     for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
         Edge* const head = f->edgeLoop();
         Edge* e = head;
         do {
             e = e->next();
             const int ci = edgeCurves[k++];
-            if (ci < -1 || ci >= nC) {
+            if (ci < -1 || ci >= n.curves) {
                 throw eBadDataRestored;
             }
             e->setCurve(ci < 0 ? nullptr : curves[static_cast<std::size_t>(ci)], false);
         } while (e != head);
     }
+}
+
+}  // namespace
+
+Body Body::restore(SaveRestoreCallback* cb) {
+    if (cb == nullptr) {
+        throw eCallbackObjectPointerIsNull;
+    }
+    // Owns everything read so far: a throw anywhere below frees it with the tables.
+    Body body;
+    const int version = readVersion(cb);
+    const Counts n = readCounts(cb);
+    body.setFlags(recordio::restoreUint32(cb) & ~kBodyIntervalValidFlag);
+    const std::vector<Vertex*> vertices = readVertices(cb, body, n, version);
+    const std::vector<std::int32_t> edgeCurves = readLoops(cb, body, n, vertices);
+    const std::vector<std::int32_t> faceSurfaces = readFaceRecords(cb, body, n, version);
+    readSurfaces(cb, body, n, faceSurfaces);
+    readCurves(cb, body, n, edgeCurves);
     return body;
 }
 

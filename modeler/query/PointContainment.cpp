@@ -35,22 +35,25 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const {
             if (!f->plane().isValid()) {
                 continue;
             }
-            Entity* met = nullptr;
-            double distance = 0.0;
-            switch (rayFaceTest(p, dir, f, clip, gEpsAbs, nearest, false, met, distance)) {
+            const RayFaceHit met = rayFaceTest(p, dir, f, clip, gEpsAbs, nearest, false);
+            if (met.undecided) {
+                clear = false;
+                break;
+            }
+            switch (met.kind) {
                 case eRayMisses:
                     break;
                 case eRayStartsOnVertex:
-                    entity = met;
+                    entity = met.entity;
                     return eOnVertex;
                 case eRayStartsOnEdge:
-                    entity = met;
+                    entity = met.entity;
                     return eOnEdge;
                 case eRayStartsOnFace:
-                    entity = met;
+                    entity = met.entity;
                     return eOnFace;
                 case eRayHitsFace:
-                    nearest = distance;
+                    nearest = met.distance;
                     hit = f;
                     break;
                 default:

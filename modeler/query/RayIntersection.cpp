@@ -56,24 +56,22 @@ RayBodyIntersection Body::rayIntersection(const Line3d& ray, double tolerance, E
         if (!f->plane().isValid()) {
             continue;
         }
-        Entity* met = nullptr;
-        double at = 0.0;
-        const int answer =
-            rayFaceTest(unit.point, unit.direction, f, clip, tolerance, distance, false, met, at);
-        switch (answer) {
+        const RayFaceHit met =
+            rayFaceTest(unit.point, unit.direction, f, clip, tolerance, distance, false);
+        switch (met.kind) {
             case eRayStartsOnVertex:
             case eRayStartsOnEdge:
             case eRayStartsOnFace:
                 distance = 0.0;
-                entity = met;
-                return static_cast<RayBodyIntersection>(answer);
+                entity = met.entity;
+                return met.kind;
             case eRayHitsVertex:
             case eRayHitsEdge:
             case eRayHitsFace:
                 // The face test reports only hits nearer than the distance passed to it.
-                distance = at;
-                entity = met;
-                result = static_cast<RayBodyIntersection>(answer);
+                distance = met.distance;
+                entity = met.entity;
+                result = met.kind;
                 break;
             default:
                 break;

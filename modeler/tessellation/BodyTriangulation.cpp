@@ -35,6 +35,146 @@ private:
     TriangleStripCache& cache_;
 };
 
+// The loop's edges in order, their tags and their starts' links cleared for the steps below.
+std::vector<Edge*> takeLoop(Face* face, int n) {
+    std::vector<Edge*> loop(static_cast<std::size_t>(n));
+    Edge* e = face->edgeLoop();
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        loop[i] = e;
+        e->setTag(0);
+        e->vertex()->setLink(nullptr);
+    }
+    return loop;
+}
+
+// The face's triangles, three sides each, into collect; on a throw the diagonals made so far
+// are freed.
+void collectTriangles(Face* face, Callback& collect) {
+    Darray& edges = collect.edges();
+    try {
+        face->triangulate(&collect, eTriangles);
+    } catch (...) {
+        for (int i = 0; i < edges.length(); ++i) {
+            Edge* const made = static_cast<Edge*>(edges[i]);
+            if (made->face() == nullptr) {
+                made->vertex()->setLink(nullptr);
+                delete made;
+            }
+        }
+        throw;
+    }
+}
+
+// The diagonals are the edges without a face. Every edge of the loop is the side of exactly
+// one triangle; should a degenerate loop give one twice, the second copy becomes a diagonal
+// (threaded on its start's link list), and a loop edge given never is freed later, so that no
+// edge ends up in two loops or none. Marks the loop edges used by tag 1.
+std::vector<char> findDiagonals(Darray& edges, int count) {
+    std::vector<char> isDiagonal(static_cast<std::size_t>(3 * count));
+    for (int i = 0; i < 3 * count; ++i) {
+        Edge* const s = static_cast<Edge*>(edges[i]);
+        isDiagonal[i] = s->face() == nullptr;
+        if (isDiagonal[i]) {
+            continue;
+        }
+        if (s->tag() == 0) {
+            s->setTag(1);
+            continue;
+        }
+        Edge* const copy = new Edge();
+        Vertex* const corner = s->vertex();
+        copy->setVertex(corner);
+        copy->setTagPointer(corner->link());
+        corner->setLink(copy);
+        edges[i] = copy;
+        isDiagonal[i] = 1;
+    }
+    return isDiagonal;
+}
+
+// Frees the loop edges no triangle uses and clears the others' tags.
+void freeUnusedLoopEdges(const std::vector<Edge*>& loop) {
+    for (Edge* const old : loop) {
+        if (old->tag() == 0) {
+            old->removePartner();
+            delete old;
+        } else {
+            old->setTag(0);
+        }
+    }
+}
+
+// The first triangle takes the face's place, the others become new faces like it.
+void makeTriangleFaces(Body* body, Face* face, Darray& edges, int count) {
+    for (int t = 0; t < count; ++t) {
+        Face* f = face;
+        if (t > 0) {
+            f = new Face(body);
+            f->setSurface(face->surface());
+            f->setColor(face->color());
+            f->setAttrib(face->attrib());
+        }
+        Edge* const side[3] = {static_cast<Edge*>(edges[3 * t]),
+                               static_cast<Edge*>(edges[3 * t + 1]),
+                               static_cast<Edge*>(edges[3 * t + 2])};
+        for (int k = 0; k < 3; ++k) {
+            side[k]->setNext(side[(k + 1) % 3]);
+            side[k]->setPrev(side[(k + 2) % 3]);
+            side[k]->setFace(f);
+        }
+        f->setEdgeLoop(side[0]);
+    }
+}
+
+// Diagonals take the face's colour and are approximation edges; the two sides of a bridge now
+// separate triangles like any other diagonal.
+void flagDiagonals(const Darray& edges, const std::vector<char>& isDiagonal, const Face* face) {
+    for (std::size_t i = 0; i < isDiagonal.size(); ++i) {
+        Edge* const s = static_cast<Edge*>(edges[static_cast<int>(i)]);
+        if (isDiagonal[i]) {
+            s->setColor(face->color(), false);
+            s->setFlagOn(kEdgeApproxFlag);
+        } else if (s->isBridge()) {
+            Edge* m = s;
+            do {
+                m->setFlagOff(kEdgeBridgeFlag);
+                m->setFlagOn(kEdgeApproxFlag);
+                m = m->partner();
+            } while (m != s && m != nullptr);
+        }
+    }
+}
+
+// Each diagonal still alone finds its twin, running the other way, on the link list of the
+// vertex it ends at.
+void pairDiagonals(const Darray& edges, const std::vector<char>& isDiagonal) {
+    for (std::size_t i = 0; i < isDiagonal.size(); ++i) {
+        Edge* const d = static_cast<Edge*>(edges[static_cast<int>(i)]);
+        if (!isDiagonal[i] || d->partner() != d) {
+            continue;
+        }
+        const Vertex* const from = d->vertex();
+        for (Edge* x = d->next()->vertex()->link(); x != nullptr;
+             x = static_cast<Edge*>(x->tagPointer())) {
+            if (x != d && x->partner() == x && x->next()->vertex() == from) {
+                d->addPartner(x);
+                break;
+            }
+        }
+    }
+}
+
+// The lists through the links and tags have served.
+void clearLinks(const Darray& edges, const std::vector<char>& isDiagonal) {
+    for (std::size_t i = 0; i < isDiagonal.size(); ++i) {
+        Edge* const s = static_cast<Edge*>(edges[static_cast<int>(i)]);
+        s->vertex()->setLink(nullptr);
+        if (isDiagonal[i]) {
+            s->setTag(0);
+        }
+    }
+}
+
 }  // namespace
 
 void Body::triangulate(OutputTriangleCallback* cb, TriangulationType type, bool cache) const {
@@ -112,118 +252,22 @@ void Body::triangulateFace(Face* face) {
     if (n < 4) {
         return;
     }
-    std::vector<Edge*> loop(static_cast<std::size_t>(n));
-    Edge* e = face->edgeLoop();
-    for (int i = 0; i < n; ++i, e = e->next()) {
-        loop[i] = e;
-        e->setTag(0);
-        e->vertex()->setLink(nullptr);
-    }
+    const std::vector<Edge*> loop = takeLoop(face, n);
     Callback collect(n - 2);
+    collectTriangles(face, collect);
     Darray& edges = collect.edges();
-    try {
-        face->triangulate(&collect, eTriangles);
-    } catch (...) {
-        for (int i = 0; i < edges.length(); ++i) {
-            Edge* const made = static_cast<Edge*>(edges[i]);
-            if (made->face() == nullptr) {
-                made->vertex()->setLink(nullptr);
-                delete made;
-            }
-        }
-        throw;
-    }
     const int count = edges.length() / 3;
     if (count == 0) {
         return;
     }
-    // The diagonals are the edges without a face. Every edge of the loop is the side of
-    // exactly one triangle; should a degenerate loop give one twice, the second copy becomes
-    // a diagonal, and one given never is freed, so that no edge ends up in two loops or none.
-    std::vector<char> isDiagonal(static_cast<std::size_t>(3 * count));
-    for (int i = 0; i < 3 * count; ++i) {
-        Edge* const s = static_cast<Edge*>(edges[i]);
-        isDiagonal[i] = s->face() == nullptr;
-        if (isDiagonal[i]) {
-            continue;
-        }
-        if (s->tag() == 0) {
-            s->setTag(1);
-            continue;
-        }
-        Edge* const copy = new Edge();
-        Vertex* const corner = s->vertex();
-        copy->setVertex(corner);
-        copy->setTagPointer(corner->link());
-        corner->setLink(copy);
-        edges[i] = copy;
-        isDiagonal[i] = 1;
-    }
-    for (Edge* const old : loop) {
-        if (old->tag() == 0) {
-            old->removePartner();
-            delete old;
-        } else {
-            old->setTag(0);
-        }
-    }
+    const std::vector<char> isDiagonal = findDiagonals(edges, count);
+    freeUnusedLoopEdges(loop);
     face->setEdgeLoop(nullptr);
     face->modified();
-    for (int t = 0; t < count; ++t) {
-        Face* f = face;
-        if (t > 0) {
-            f = new Face(this);
-            f->setSurface(face->surface());
-            f->setColor(face->color());
-            f->setAttrib(face->attrib());
-        }
-        Edge* const side[3] = {static_cast<Edge*>(edges[3 * t]),
-                               static_cast<Edge*>(edges[3 * t + 1]),
-                               static_cast<Edge*>(edges[3 * t + 2])};
-        for (int k = 0; k < 3; ++k) {
-            side[k]->setNext(side[(k + 1) % 3]);
-            side[k]->setPrev(side[(k + 2) % 3]);
-            side[k]->setFace(f);
-        }
-        f->setEdgeLoop(side[0]);
-    }
-    for (int i = 0; i < 3 * count; ++i) {
-        Edge* const s = static_cast<Edge*>(edges[i]);
-        if (isDiagonal[i]) {
-            s->setColor(face->color(), false);
-            s->setFlagOn(kEdgeApproxFlag);
-        } else if (s->isBridge()) {
-            // The two sides of a bridge now separate triangles like any other diagonal.
-            Edge* m = s;
-            do {
-                m->setFlagOff(kEdgeBridgeFlag);
-                m->setFlagOn(kEdgeApproxFlag);
-                m = m->partner();
-            } while (m != s && m != nullptr);
-        }
-    }
-    for (int i = 0; i < 3 * count; ++i) {
-        Edge* const d = static_cast<Edge*>(edges[i]);
-        if (!isDiagonal[i] || d->partner() != d) {
-            continue;
-        }
-        const Vertex* const from = d->vertex();
-        for (Edge* x = d->next()->vertex()->link(); x != nullptr;
-             x = static_cast<Edge*>(x->tagPointer())) {
-            if (x != d && x->partner() == x && x->next()->vertex() == from) {
-                d->addPartner(x);
-                break;
-            }
-        }
-    }
-    // The lists through the links and tags have served.
-    for (int i = 0; i < 3 * count; ++i) {
-        Edge* const s = static_cast<Edge*>(edges[i]);
-        s->vertex()->setLink(nullptr);
-        if (isDiagonal[i]) {
-            s->setTag(0);
-        }
-    }
+    makeTriangleFaces(this, face, edges, count);
+    flagDiagonals(edges, isDiagonal, face);
+    pairDiagonals(edges, isDiagonal);
+    clearLinks(edges, isDiagonal);
     modified();
 }
 

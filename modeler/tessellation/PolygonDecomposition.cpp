@@ -259,20 +259,25 @@ bool PolygonDecomposition::splitPinch(int& start, std::vector<int>& rings) {
     return false;
 }
 
-int PolygonDecomposition::findDiagonal(int p) const {
+PolygonDecomposition::Ray PolygonDecomposition::rayFrom(int p) const {
     const Corner& cp = corners_[p];
     // The ray runs along the coordinate axis nearest to the inner bisector.
     const Vector2d bisector = cp.spike ? cp.in : cp.in - cp.out;
-    const int axis = std::fabs(bisector.x) >= std::fabs(bisector.y) ? 0 : 1;
-    const int side = 1 - axis;
-    const double sense = bisector[axis] >= 0.0 ? 1.0 : -1.0;
-    auto along = [&](const Point2d& q) { return sense * (q[axis] - cp.p[axis]); };
-    auto across = [&](const Point2d& q) { return q[side] - cp.p[side]; };
+    Ray ray;
+    ray.from = cp.p;
+    ray.axis = std::fabs(bisector.x) >= std::fabs(bisector.y) ? 0 : 1;
+    ray.side = 1 - ray.axis;
+    ray.sense = bisector[ray.axis] >= 0.0 ? 1.0 : -1.0;
+    return ray;
+}
 
-    // The side the ray meets first. Sides touching p's spot belong to another visit of the
-    // same point (a bridge end or a pinch) and lie on the border of p's wedge, not across it.
-    int hit = -1;
-    double hitDist = 0.0;
+PolygonDecomposition::RayHit PolygonDecomposition::firstSideHit(int p, const Ray& ray) const {
+    const Corner& cp = corners_[p];
+    const int axis = ray.axis;
+    const int side = ray.side;
+    // Sides touching p's spot belong to another visit of the same point (a bridge end or a
+    // pinch) and lie on the border of p's wedge, not across it.
+    RayHit hit;
     bool hitFacesP = false;
     for (int q = cp.next; q != p; q = corners_[q].next) {
         const Corner& c = corners_[q];
@@ -281,7 +286,7 @@ int PolygonDecomposition::findDiagonal(int p) const {
             continue;
         }
         if (c.lo[side] > cp.p[side] || c.hi[side] < cp.p[side] ||
-            (sense > 0.0 ? c.hi[axis] < cp.p[axis] : c.lo[axis] > cp.p[axis])) {
+            (ray.sense > 0.0 ? c.hi[axis] < cp.p[axis] : c.lo[axis] > cp.p[axis])) {
             continue;
         }
         if (sameSpot(q, p) || sameSpot(qn, p)) {
@@ -289,10 +294,10 @@ int PolygonDecomposition::findDiagonal(int p) const {
         }
         const Point2d& a = c.p;
         const Point2d& b = corners_[qn].p;
-        const double ca = across(a);
-        const double cb = across(b);
-        const double la = along(a);
-        const double lb = along(b);
+        const double ca = ray.across(a);
+        const double cb = ray.across(b);
+        const double la = ray.along(a);
+        const double lb = ray.along(b);
         double dist;
         if (std::fabs(ca) <= gEpsAbs && std::fabs(cb) <= gEpsAbs) {
             // Along the ray's line.
@@ -315,30 +320,27 @@ int PolygonDecomposition::findDiagonal(int p) const {
             }
         }
         const bool facesP = cross(c.dir, cp.p - a) > gEpsAbs;
-        if (hit < 0 || dist < hitDist - gEpsAbs ||
-            (dist <= hitDist + gEpsAbs && facesP && !hitFacesP)) {
-            hit = q;
-            hitDist = dist;
+        if (hit.side < 0 || dist < hit.dist - gEpsAbs ||
+            (dist <= hit.dist + gEpsAbs && facesP && !hitFacesP)) {
+            hit.side = q;
+            hit.dist = dist;
             hitFacesP = facesP;
         }
     }
-    if (hit < 0 || hitDist <= gEpsAbs) {
-        return -1;
-    }
+    return hit;
+}
 
-    // The diagonal ends at the corner seen under the least angle from the ray inside the
-    // triangle between p, the hit and the end of the hit side on that side of the ray;
-    // nothing can hide it, since an edge in front of it would bring a corner at a smaller
-    // angle into the triangle.
+int PolygonDecomposition::leastAngleCorner(int p, const Ray& ray, int hit) const {
+    const Corner& cp = corners_[p];
     const int end0 = hit;
     const int end1 = corners_[hit].next;
     const Corner& h = corners_[hit];
     double limit[2] = {-1.0, -1.0};  // pseudo-angle of the hit side's end above / below
     for (const int e : {end0, end1}) {
-        const double c = across(corners_[e].p);
+        const double c = ray.across(corners_[e].p);
         if (std::fabs(c) > gEpsAbs) {
             double& l = limit[c > 0.0 ? 0 : 1];
-            l = std::max(l, pseudoAngle(along(corners_[e].p), std::fabs(c)));
+            l = std::max(l, pseudoAngle(ray.along(corners_[e].p), std::fabs(c)));
         }
     }
     int best = -1;
@@ -351,8 +353,8 @@ int PolygonDecomposition::findDiagonal(int p) const {
         if (w.lengthSqrd() <= gEpsAbsSqrd) {
             continue;
         }
-        const double cq = across(c.p);
-        const double lq = along(c.p);
+        const double cq = ray.across(c.p);
+        const double lq = ray.along(c.p);
         const bool isEnd = q == end0 || q == end1;
         const bool onRay = std::fabs(cq) <= gEpsAbs && lq > gEpsAbs;
         const double angle = onRay ? 0.0 : pseudoAngle(lq, std::fabs(cq));
@@ -390,19 +392,38 @@ int PolygonDecomposition::findDiagonal(int p) const {
             bestDist = dist;
         }
     }
-    if (best < 0) {
-        return -1;
+    return best;
+}
+
+int PolygonDecomposition::openingVisit(int p, int v) const {
+    if (isValidDiagonal(p, v)) {
+        return v;
     }
-    // A point the loop visits more than once: take the visit that opens towards p.
-    if (isValidDiagonal(p, best)) {
-        return best;
-    }
-    for (int q = cp.next; q != p; q = corners_[q].next) {
-        if (q != best && sameSpot(q, best) && isValidDiagonal(p, q)) {
+    for (int q = corners_[p].next; q != p; q = corners_[q].next) {
+        if (q != v && sameSpot(q, v) && isValidDiagonal(p, q)) {
             return q;
         }
     }
     return -1;
+}
+
+int PolygonDecomposition::findDiagonal(int p) const {
+    const Ray ray = rayFrom(p);
+    // The side the ray meets first.
+    const RayHit hit = firstSideHit(p, ray);
+    if (hit.side < 0 || hit.dist <= gEpsAbs) {
+        return -1;
+    }
+    // The diagonal ends at the corner seen under the least angle from the ray inside the
+    // triangle between p, the hit and the end of the hit side on that side of the ray;
+    // nothing can hide it, since an edge in front of it would bring a corner at a smaller
+    // angle into the triangle.
+    const int best = leastAngleCorner(p, ray, hit.side);
+    if (best < 0) {
+        return -1;
+    }
+    // A point the loop visits more than once: take the visit that opens towards p.
+    return openingVisit(p, best);
 }
 
 int PolygonDecomposition::split(int p, int v) {

@@ -69,6 +69,29 @@ private:
     double pieceArea(int from, int to) const;
     // The other end of a diagonal from the reflex corner p, or -1.
     int findDiagonal(int p) const;
+    // The steps of findDiagonal.
+    //   The axis-parallel ray from p into its wedge, in coordinates along and across it.
+    struct Ray {
+        Point2d from;
+        int axis;
+        int side;
+        double sense;
+        double along(const Point2d& q) const { return sense * (q[axis] - from[axis]); }
+        double across(const Point2d& q) const { return q[side] - from[side]; }
+    };
+    Ray rayFrom(int p) const;
+    //   The side the ray meets first (the corner it starts at) and how far along; side -1 for
+    //   none.
+    struct RayHit {
+        int side = -1;
+        double dist = 0.0;
+    };
+    RayHit firstSideHit(int p, const Ray& ray) const;
+    //   The corner seen from p under the least angle from the ray inside the triangle of p, the
+    //   hit and the hit side's end, or -1.
+    int leastAngleCorner(int p, const Ray& ray, int hit) const;
+    //   v, or another visit of v's point, from which p - v is a valid diagonal; -1 for none.
+    int openingVisit(int p, int v) const;
     // Cuts p's ring along p - v; returns the corner that heads the second ring.
     int split(int p, int v);
     // Cuts off the first spike tip of start's ring by a flat triangle; false when there is none.

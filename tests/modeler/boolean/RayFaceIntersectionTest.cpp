@@ -26,10 +26,10 @@ struct LFace : testing::Test {
         face = new Face(p, 6, 0, false, &body, nullptr);
     }
     int shoot(const Point3d& origin, const Vector3d& dir, double nearest = 1e30) {
-        entity = nullptr;
-        distance = -1.0;
-        return rayFaceTest(origin, dir, face, kEverywhere, gEpsAbs, nearest, false, entity,
-                           distance);
+        const RayFaceHit hit = rayFaceTest(origin, dir, face, kEverywhere, gEpsAbs, nearest, false);
+        entity = hit.entity;
+        distance = hit.distance;
+        return hit.undecided ? -1 : hit.kind;
     }
     Edge* edgeFrom(const Point3d& p) const {
         Edge* e = face->edgeLoop();
@@ -63,12 +63,11 @@ TEST_F(LFace, Misses) {
     EXPECT_EQ(shoot(Point3d(0.5, 0.5, 1), Vector3d(1, 0, 1e-11)), eRayMisses);
     EXPECT_EQ(shoot(Point3d(0.5, 0.5, 3), Vector3d(0, 0, -1), 3.0), eRayMisses);  // not nearer
     EXPECT_EQ(shoot(Point3d(5, 5, 1), Vector3d(0, 0, -1)), eRayMisses);           // beyond the box
-    Entity* e = nullptr;
-    double d = 0.0;
     const Interval3d elsewhere(Point3d(10, 10, 10), Point3d(11, 11, 11));
-    EXPECT_EQ(rayFaceTest(Point3d(0.5, 0.5, 1), Vector3d(0, 0, -1), face, elsewhere, gEpsAbs, 1e30,
-                          false, e, d),
-              eRayMisses);
+    EXPECT_EQ(
+        rayFaceTest(Point3d(0.5, 0.5, 1), Vector3d(0, 0, -1), face, elsewhere, gEpsAbs, 1e30, false)
+            .kind,
+        eRayMisses);
 }
 
 TEST_F(LFace, StartsInThePlane) {
@@ -121,20 +120,16 @@ TEST(RayFaceBooleanMode, CutFaceKeepsItsRegion) {
         if (spliced) {
             engine.spliceNewEdges(top);
         }
-        Entity* e = nullptr;
-        double d = 0.0;
-        EXPECT_EQ(rayFaceTest(Point3d(0.5, 0.5, 3), Vector3d(0, 0, -1), top, kEverywhere, gEpsAbs,
-                              1e30, true, e, d),
-                  eRayHitsFace);
-        EXPECT_EQ(rayFaceTest(Point3d(1.5, 1.5, 3), Vector3d(0, 0, -1), top, kEverywhere, gEpsAbs,
-                              1e30, true, e, d),
-                  eRayHitsFace);
+        auto shoot = [&](const Point3d& from) {
+            return rayFaceTest(from, Vector3d(0, 0, -1), top, kEverywhere, gEpsAbs, 1e30, true);
+        };
+        EXPECT_EQ(shoot(Point3d(0.5, 0.5, 3)).kind, eRayHitsFace);
+        EXPECT_EQ(shoot(Point3d(1.5, 1.5, 3)).kind, eRayHitsFace);
         // On a new edge of the cut.
-        EXPECT_EQ(rayFaceTest(Point3d(1.5, 1, 3), Vector3d(0, 0, -1), top, kEverywhere, gEpsAbs,
-                              1e30, true, e, d),
-                  eRayHitsEdge);
-        ASSERT_NE(e, nullptr);
-        EXPECT_TRUE(isNewEdge(static_cast<Edge*>(e)));
+        const RayFaceHit onCut = shoot(Point3d(1.5, 1, 3));
+        EXPECT_EQ(onCut.kind, eRayHitsEdge);
+        ASSERT_NE(onCut.entity, nullptr);
+        EXPECT_TRUE(isNewEdge(static_cast<Edge*>(onCut.entity)));
     }
     engine.abandon(a, b);
     engine.reset();
