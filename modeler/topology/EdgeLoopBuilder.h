@@ -28,9 +28,20 @@ inline void checkTypeAndFaces(int type, const Face* f, const Face* f2) {
 }
 
 // Appends edges one by one; in reversed mode each new edge goes in front of the previous one.
+// Owns the edges it made until release(): when a throw (an allocation failing part-way) leaves
+// the loop unfinished, they are taken out of their loop and partner rings and freed, and the
+// face's loop head is put back.
 class LoopBuilder {
 public:
-    LoopBuilder(bool reversed, Face* f) : reversed_(reversed), face_(f) {}
+    LoopBuilder(bool reversed, Face* f)
+        : reversed_(reversed), face_(f), priorHead_(f != nullptr ? f->edgeLoop() : nullptr) {}
+    LoopBuilder(const LoopBuilder&) = delete;
+    LoopBuilder& operator=(const LoopBuilder&) = delete;
+    ~LoopBuilder() {
+        if (!released_) {
+            discard();
+        }
+    }
 
     Edge* add(Vertex* v, Curve* c, Edge* partner) {
         Edge* after = nullptr;
@@ -38,6 +49,7 @@ public:
             after = reversed_ ? last_->prev() : last_;
         }
         Edge* const edge = new Edge(v, face_, after, partner, c);
+        ++made_;
         if (first_ == nullptr) {
             first_ = edge;
             if (face_ == nullptr) {
@@ -51,12 +63,31 @@ public:
     }
 
     Edge* first() const { return first_; }
+    // The loop is complete: its edges belong to it from now on.
+    void release() { released_ = true; }
 
 private:
+    // The edges made follow each other from the first along next (along prev when reversed).
+    void discard() {
+        Edge* e = first_;
+        for (int i = 0; i < made_; ++i) {
+            Edge* const following = reversed_ ? e->prev() : e->next();
+            e->remove();
+            delete e;
+            e = following;
+        }
+        if (face_ != nullptr) {
+            face_->setEdgeLoop(priorHead_);
+        }
+    }
+
     bool reversed_;
     Face* face_;
+    Edge* priorHead_;
     Edge* first_ = nullptr;
     Edge* last_ = nullptr;
+    int made_ = 0;
+    bool released_ = false;
 };
 
 // Builds the lamina's second side: for each of the n edges from first along next, an edge
@@ -67,6 +98,7 @@ inline void addPartnerLoop(Edge* first, int n, Face* f2) {
     for (int i = 0; i < n; ++i, e = e->next()) {
         partners.add(e->next()->vertex(), e->curve(), e);
     }
+    partners.release();
 }
 
 // Makes f's and f2's loop heads the first edge and its partner.

@@ -54,7 +54,8 @@ void buildFaceFromVertices(Face* self, Vertex** v, Curve** c, Edge** e, int n, i
     try {
         makeEdgeLoop(v, c, e, n, type, self, second);
     } catch (...) {
-        // makeEdgeLoop refuses before making any edge, so both faces are still empty.
+        // makeEdgeLoop refuses before making any edge, and frees the edges it made when it
+        // fails part-way, so both faces are still empty.
         unregisterFront(body, self);
         if (second != nullptr) {
             unregisterFront(body, second);

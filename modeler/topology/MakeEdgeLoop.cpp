@@ -43,6 +43,7 @@ Edge* makeEdgeLoop(Vertex** v, Curve** c, Edge** e, int n, int type, Face* f, Fa
     if (type == kLamina) {
         addPartnerLoop(loop.first(), n, f2);
     }
+    loop.release();
     return finish(loop.first(), type, f, f2);
 }
 

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/Plane.h"
 #include "modeler/topology/Body.h"
 #include "tests/support/BodyChecker.h"
 #include "tests/support/BooleanTestSupport.h"
@@ -70,6 +71,9 @@ struct Case {
     std::function<Body()> b;
     // The operation.
     std::function<Body(Body&, Body&)> operate;
+    // Whether a failure leaves both operands empty, as a failed Boolean does. A section builds
+    // its cutting box first, and a failure there leaves the body as it was.
+    bool consumes = true;
 };
 
 Body slab() {
@@ -88,6 +92,13 @@ const Case kCases[] = {
      [] { return box(1, 1, 1, 3, 3, 3); }, [](Body& a, Body& b) { return a * b; }},
     // The hole through both faces of the slab is bridged to the outer loop.
     {"hole drilled through a slab", slab, rod, [](Body& a, Body& b) { return a - b; }},
+    // The cutting box's faces are made edge by edge before the Boolean starts.
+    {"section of a slab", slab, [] { return Body(); },
+     [](Body& a, Body&) {
+         a.section(Plane(Vector3d(0.6, 0, 0.8), -0.3));
+         return a;
+     },
+     false},
 };
 
 struct Outcome {
@@ -126,9 +137,14 @@ Attempt runFailingAt(const Case& c, long n, Outcome& outcome) {
         return failed ? Attempt::kRecovered : Attempt::kCompleted;
     } catch (const std::bad_alloc&) {
         gAllocationsLeft = -1;
-        // Consumed, as by any failed Boolean.
-        EXPECT_TRUE(isEmpty(a)) << c.name << ", failing allocation " << n;
-        EXPECT_TRUE(isEmpty(b)) << c.name << ", failing allocation " << n;
+        if (c.consumes) {
+            // Consumed, as by any failed Boolean.
+            EXPECT_TRUE(isEmpty(a)) << c.name << ", failing allocation " << n;
+            EXPECT_TRUE(isEmpty(b)) << c.name << ", failing allocation " << n;
+        } else {
+            EXPECT_TRUE(isEmpty(a) || checkBodyOfAnyShape(a).empty())
+                << c.name << ", failing allocation " << n;
+        }
         return Attempt::kFailed;
     }
 }
