@@ -1,19 +1,10 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
-#include "modeler/boolean/RayFaceIntersection.h"
-#include "modeler/geometry/Line3d.h"
-#include "modeler/geometry/Tolerances.h"
+#include "modeler/boolean/RayCastClassification.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
-#include "modeler/topology/RayBodyIntersection.h"
 
 namespace Facetron {
-
-namespace {
-
-constexpr int kRayAttempts = 20;
-
-}  // namespace
 
 BooleanEngine::PointLocation BooleanEngine::pointInOperand(const Point3d& q, int y) const {
     const Body& body = *operands_[y];
@@ -23,46 +14,25 @@ BooleanEngine::PointLocation BooleanEngine::pointInOperand(const Point3d& q, int
             return outside;
         }
     }
-    const Interval3d& box = body.interval();
-    for (int attempt = 0; attempt < kRayAttempts; ++attempt) {
-        const Vector3d dir = Vector3d::random();
-        const Interval3d clip = box * Line3d(q, dir);
-        double nearest = kMaxReal;
-        const Face* hit = nullptr;
-        bool degenerate = false;
+    // A face being cut is tested as the region it had before the cut.
+    const RayCastAnswer answer = castRays(q, body.interval(), true, [&](auto&& visit) {
         for (Face* f : faces_[y]) {
-            const RayFaceHit met = rayFaceTest(q, dir, f, clip, gEpsAbs, nearest, true);
-            if (met.undecided) {
-                degenerate = true;
-                break;
-            }
-            switch (met.kind) {
-                case eRayMisses:
-                    break;
-                case eRayStartsOnVertex:
-                case eRayStartsOnEdge:
-                case eRayStartsOnFace:
-                    return kPointOnBoundary;
-                case eRayHitsFace:
-                    nearest = met.distance;
-                    hit = f;
-                    break;
-                default:
-                    degenerate = true;
-                    break;
-            }
-            if (degenerate) {
-                break;
+            if (!visit(f)) {
+                return;
             }
         }
-        if (degenerate) {
-            continue;
-        }
-        if (hit == nullptr) {
+    });
+    switch (answer.kind) {
+        case RayCastAnswer::kNoFaceHit:
             return outside;
-        }
-        // The ray leaves the operand through the nearest face when it runs along its normal.
-        return hit->plane().normal % dir > 0.0 ? kPointInside : kPointOutside;
+        case RayCastAnswer::kInside:
+            return kPointInside;
+        case RayCastAnswer::kOutside:
+            return kPointOutside;
+        case RayCastAnswer::kOnBoundary:
+            return kPointOnBoundary;
+        case RayCastAnswer::kUndecided:
+            break;
     }
     return kPointUndecided;
 }

@@ -1,18 +1,9 @@
-#include "modeler/boolean/RayFaceIntersection.h"
-#include "modeler/geometry/Line3d.h"
-#include "modeler/geometry/Tolerances.h"
+#include "modeler/boolean/RayCastClassification.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/PointInBodyLocation.h"
-#include "modeler/topology/RayBodyIntersection.h"
 
 namespace Facetron {
-
-namespace {
-
-constexpr int kDirections = 20;
-
-}  // namespace
 
 PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const {
     entity = nullptr;
@@ -24,52 +15,27 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const {
             return far;
         }
     }
-    for (int attempt = 0; attempt < kDirections; ++attempt) {
-        const Vector3d dir = Vector3d::random();
-        const Interval3d clip = box * Line3d(p, dir);
-        double nearest = kMaxReal;
-        const Face* hit = nullptr;
-        bool clear = true;
-        for (Face* f = faceList(); f != nullptr && clear; f = f->next()) {
+    const RayCastAnswer answer = castRays(p, box, false, [&](auto&& visit) {
+        for (Face* f = faceList(); f != nullptr; f = f->next()) {
             // A face without area bounds nothing; its edges belong to its neighbours too.
-            if (!f->plane().isValid()) {
-                continue;
-            }
-            const RayFaceHit met = rayFaceTest(p, dir, f, clip, gEpsAbs, nearest, false);
-            if (met.undecided) {
-                clear = false;
-                break;
-            }
-            switch (met.kind) {
-                case eRayMisses:
-                    break;
-                case eRayStartsOnVertex:
-                    entity = met.entity;
-                    return eOnVertex;
-                case eRayStartsOnEdge:
-                    entity = met.entity;
-                    return eOnEdge;
-                case eRayStartsOnFace:
-                    entity = met.entity;
-                    return eOnFace;
-                case eRayHitsFace:
-                    nearest = met.distance;
-                    hit = f;
-                    break;
-                default:
-                    // Through an edge or a vertex the side is unclear: another direction.
-                    clear = false;
-                    break;
+            if (f->plane().isValid() && !visit(f)) {
+                return;
             }
         }
-        if (!clear) {
-            continue;
-        }
-        if (hit == nullptr) {
-            return far;
-        }
-        // The ray leaves the solid through the nearest face when it runs along its normal.
-        return hit->plane().normal % dir > 0.0 ? eInside : eOutside;
+    });
+    switch (answer.kind) {
+        case RayCastAnswer::kInside:
+            return eInside;
+        case RayCastAnswer::kOutside:
+            return eOutside;
+        case RayCastAnswer::kOnBoundary:
+            entity = answer.entity;
+            return answer.boundary == eRayStartsOnVertex ? eOnVertex
+                   : answer.boundary == eRayStartsOnEdge ? eOnEdge
+                                                         : eOnFace;
+        case RayCastAnswer::kNoFaceHit:
+        case RayCastAnswer::kUndecided:
+            break;
     }
     return far;
 }
