@@ -5,6 +5,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/MergedVertex.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/boolean/SweepSetup.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -251,8 +252,7 @@ void BooleanEngine::sweep() {
             if (bb.lower.x > ba.upper.x || bb.upper.x < ba.lower.x) {
                 continue;
             }
-            if (bb.lower.y < ba.upper.y && ba.lower.y < bb.upper.y && bb.lower.z < ba.upper.z &&
-                ba.lower.z < bb.upper.z) {
+            if (boxesMeetAcrossYZ(ba, bb)) {
                 intersectFacePair(a, b);
             }
         }

@@ -4,6 +4,7 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/SweepSetup.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/query/InterferencePair.h"
 #include "modeler/topology/Body.h"
@@ -117,7 +118,7 @@ private:
             }
         }
         engine_.commonBox_ = bodies_[0]->interval() * bodies_[1]->interval();
-        std::vector<std::pair<double, Face*>> keys;
+        std::vector<SweepKey> keys;
         for (int x = 0; x < 2; ++x) {
             // The operands are only read; the engine's slots are typed for the Booleans.
             engine_.operands_[x] = const_cast<Body*>(bodies_[x]);
@@ -144,17 +145,7 @@ private:
                     keys.emplace_back(box.lower.x, f);
                 }
             }
-            // Equal keys may come in any order.
-            std::sort(keys.begin(), keys.end(),
-                      [](const std::pair<double, Face*>& p, const std::pair<double, Face*>& q) {
-                          return p.first < q.first;
-                      });
-            Face* next = engine_.sentinel_;
-            for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-                it->second->setNext(next);
-                next = it->second;
-            }
-            engine_.active_[x] = next;
+            engine_.active_[x] = linkActiveList(keys, engine_.sentinel_);
             for (const auto& key : keys) {
                 ring_.push_back(key.second);
             }
@@ -200,8 +191,7 @@ private:
                     i = next;
                     continue;
                 }
-                if (bb.lower.y < ba.upper.y && ba.lower.y < bb.upper.y && bb.lower.z < ba.upper.z &&
-                    ba.lower.z < bb.upper.z) {
+                if (boxesMeetAcrossYZ(ba, bb)) {
                     result = std::max(result, test.run(a, b));
                     if (result == eInterfering) {
                         return result;
