@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fuzz/MemoryStream.h"
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
@@ -22,9 +22,9 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 Bytes saved(const Body& b) {
-    MemoryStream s;
+    ByteStream s;
     b.save(&s);
-    return s.out;
+    return s.bytes;
 }
 
 std::int32_t int32At(const Bytes& b, std::size_t at) {

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "fuzz/MemoryStream.h"
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 
@@ -38,28 +38,28 @@ FILE* sink() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Body body;
     try {
-        MemoryStream in(data, size);
+        ByteStream in(data, size);
         body = Body::restore(&in);
     } catch (ErrorCode) {
         return 0;
     }
-    MemoryStream saved;
+    ByteStream saved;
     try {
         body.save(&saved);
     } catch (ErrorCode) {
         require(false, "a restored body does not save");
     }
     try {
-        MemoryStream again(saved.out.data(), saved.out.size());
+        ByteStream again(saved.bytes);
         const Body copy = Body::restore(&again);
         require(copy.vertexCount() == body.vertexCount() && copy.faceCount() == body.faceCount() &&
                     copy.edgeCount() == body.edgeCount() &&
                     copy.surfaceCount() == body.surfaceCount() &&
                     copy.curveCount() == body.curveCount(),
                 "the saved restored body comes back with other counts");
-        MemoryStream third;
+        ByteStream third;
         copy.save(&third);
-        require(third.out.size() == saved.out.size(), "saving again changes the stream length");
+        require(third.bytes.size() == saved.bytes.size(), "saving again changes the stream length");
     } catch (ErrorCode) {
         require(false, "the saved restored body does not restore");
     }

@@ -16,40 +16,10 @@
 #include "modeler/topology/UnspecifiedSurface.h"
 #include "modeler/topology/Vertex.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/Polyhedron.h"
 
 namespace Facetron {
 namespace {
-
-// A body from points and loops of point indices (counter-clockwise seen from outside); every
-// half-edge a -> b is partnered with every half-edge b -> a. faces receives the faces in input
-// order.
-Body polyhedron(const std::vector<Point3d>& points, const std::vector<std::vector<int>>& loops,
-                std::vector<Face*>* faces = nullptr) {
-    Body body;
-    std::vector<Vertex*> v;
-    for (const Point3d& p : points) {
-        v.push_back(new Vertex(p, &body));
-    }
-    std::multimap<std::pair<int, int>, Edge*> byEnds;
-    for (const std::vector<int>& loop : loops) {
-        Face* f = new Face(&body);
-        if (faces != nullptr) {
-            faces->push_back(f);
-        }
-        const int n = static_cast<int>(loop.size());
-        for (int i = 0; i < n; ++i) {
-            Edge* e = new Edge(v[loop[i]], f, nullptr, nullptr, nullptr);
-            byEnds.emplace(std::make_pair(loop[i], loop[(i + 1) % n]), e);
-        }
-    }
-    for (const auto& [ends, e] : byEnds) {
-        auto range = byEnds.equal_range(std::make_pair(ends.second, ends.first));
-        for (auto it = range.first; it != range.second; ++it) {
-            e->addPartner(it->second);
-        }
-    }
-    return body;
-}
 
 // Two unit cubes stacked along z, as a union leaves them: each side of the 1 x 1 x 2 column
 // is split along z = 1 into two faces. Bridge flags are set.

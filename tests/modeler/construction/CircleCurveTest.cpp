@@ -1,4 +1,5 @@
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/geometry/ByteStream.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,6 @@
 
 using namespace Facetron;
 using FacetronTest::kIndent;
-using FacetronTest::MemoryStream;
 using FacetronTest::printed;
 using FacetronTest::thrownBy;
 
@@ -69,7 +69,7 @@ TEST(CircleCurve, CopiesAndOwnership) {
     EXPECT_EQ(body.curveList(), c);
     const std::unique_ptr<Curve> copy(c->copy());
     EXPECT_EQ(copy->type(), Curve::kCircle);
-    MemoryStream a, b;
+    ByteStream a, b;
     c->save(&a);
     copy->save(&b);
     EXPECT_EQ(a.bytes, b.bytes);
@@ -129,7 +129,7 @@ TEST(CircleCurve, TransformKeepsOrDropsTheCircle) {
 TEST(CircleCurve, RecordLayoutAndRoundTrip) {
     CircleCurve c(kCircle, 36, nullptr);
     c.transform(Transf3d::scaling(Point3d(1, 1, 1), 2), Transf3d::kEqualScaling, Vector3d::kNull);
-    MemoryStream stream;
+    ByteStream stream;
     c.save(&stream);
     ASSERT_EQ(stream.bytes.size(), 4u + 144u);
     EXPECT_EQ(stream.int32At(0), Curve::kCircle);
@@ -151,7 +151,7 @@ TEST(CircleCurve, RecordLayoutAndRoundTrip) {
     CircleCurve back;
     back.restore(&stream);
     EXPECT_TRUE(stream.allRead());
-    MemoryStream again;
+    ByteStream again;
     back.save(&again);
     for (int b = 144; b < 148; ++b) {
         stream.bytes[b] = 0;
@@ -161,7 +161,7 @@ TEST(CircleCurve, RecordLayoutAndRoundTrip) {
 
     EXPECT_EQ(thrownBy([&] { c.save(nullptr); }), eCallbackObjectPointerIsNull);
     EXPECT_EQ(thrownBy([&] { back.restore(nullptr); }), eCallbackObjectPointerIsNull);
-    MemoryStream truncated;
+    ByteStream truncated;
     truncated.bytes.assign(stream.bytes.begin() + 4, stream.bytes.begin() + 100);
     EXPECT_EQ(thrownBy([&] { back.restore(&truncated); }), eFileReadError);
 }

@@ -12,61 +12,11 @@
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/SaveRestoreCallback.h"
+#include "tests/support/ThrownBy.h"
 
 namespace FacetronTest {
 
-// Runs f and returns the ErrorCode it throws, or eOk.
-template <class F>
-Facetron::ErrorCode thrownBy(F f) {
-    try {
-        f();
-    } catch (Facetron::ErrorCode e) {
-        return e;
-    }
-    return Facetron::eOk;
-}
-
-// An in-memory byte stream: saving appends, restoring reads from the front.
-class MemoryStream : public Facetron::SaveRestoreCallback {
-public:
-    std::vector<unsigned char> bytes;
-    size_t readPos = 0;
-
-    void saveBytes(const void* data, int size) override {
-        const auto* p = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-    void restoreBytes(void* data, int size) override {
-        if (readPos + size > bytes.size()) {
-            throw Facetron::eFileReadError;
-        }
-        std::memcpy(data, bytes.data() + readPos, size);
-        readPos += size;
-    }
-    bool allRead() const { return readPos == bytes.size(); }
-
-    // Little-endian fields at a byte offset, decoded independently of the host's order.
-    std::uint64_t uint64At(size_t offset) const {
-        std::uint64_t v = 0;
-        for (int i = 7; i >= 0; --i) {
-            v = (v << 8) | bytes.at(offset + i);
-        }
-        return v;
-    }
-    double doubleAt(size_t offset) const {
-        const std::uint64_t u = uint64At(offset);
-        double d;
-        std::memcpy(&d, &u, 8);
-        return d;
-    }
-    std::int32_t int32At(size_t offset) const {
-        std::uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) {
-            v = (v << 8) | bytes.at(offset + i);
-        }
-        return static_cast<std::int32_t>(v);
-    }
-};
+using Facetron::thrownBy;
 
 // What print writes, captured through a temporary file.
 template <class T>

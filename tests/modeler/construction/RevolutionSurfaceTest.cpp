@@ -1,4 +1,5 @@
 #include "modeler/construction/RevolutionSurface.h"
+#include "modeler/geometry/ByteStream.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,6 @@
 
 using namespace Facetron;
 using FacetronTest::kIndent;
-using FacetronTest::MemoryStream;
 using FacetronTest::printed;
 
 namespace {
@@ -197,7 +197,7 @@ TEST(RevolutionSurface, TypesCopiesAndOwnership) {
         EXPECT_TRUE(wellFramed(*s)) << k.name;
         const std::unique_ptr<Surface> copy(s->copy());
         EXPECT_EQ(copy->type(), k.type);
-        MemoryStream a, b;
+        ByteStream a, b;
         s->save(&a);
         copy->save(&b);
         EXPECT_EQ(a.bytes, b.bytes) << k.name;
@@ -287,7 +287,7 @@ TEST(RevolutionSurface, ConeStretchAdjustsTheSlope) {
 TEST(RevolutionSurface, RecordsRoundTripByteForByte) {
     for (const Kind& k : kKinds) {
         const std::unique_ptr<Surface> s(k.make(nullptr));
-        MemoryStream stream;
+        ByteStream stream;
         s->save(&stream);
         ASSERT_EQ(stream.bytes.size(), 4u + k.recordSize) << k.name;
         EXPECT_EQ(stream.int32At(0), k.type);
@@ -321,7 +321,7 @@ TEST(RevolutionSurface, RecordsRoundTripByteForByte) {
         }
         back->restore(&stream);
         EXPECT_TRUE(stream.allRead()) << k.name;
-        MemoryStream again;
+        ByteStream again;
         back->save(&again);
         EXPECT_EQ(again.bytes, stream.bytes) << k.name;
         EXPECT_EQ(printed(*back), printed(*s)) << k.name;
@@ -329,7 +329,7 @@ TEST(RevolutionSurface, RecordsRoundTripByteForByte) {
 }
 
 TEST(RevolutionSurface, RecordFieldsAfterTheCommonPart) {
-    MemoryStream sphere, cone, torus;
+    ByteStream sphere, cone, torus;
     SphereSurface(Point3d(0, 0, 0), 2.5, 16, nullptr).save(&sphere);
     EXPECT_EQ(sphere.doubleAt(76), 2.5);
     EXPECT_EQ(sphere.int32At(84), 16);
@@ -347,7 +347,7 @@ TEST(RevolutionSurface, RecordFieldsAfterTheCommonPart) {
 }
 
 TEST(RevolutionSurface, RestoreTakesTheRecordAsItIs) {
-    MemoryStream stream;
+    ByteStream stream;
     CylinderSurface(Line3d(Point3d(1, 2, 3), Vector3d(0, 0, 1)), 2, 8, nullptr).save(&stream);
     // An unnormalised axis, a start direction along it, and reserved bytes that are not zero.
     const double odd[] = {0, 0, 5, 0, 0, 1};
@@ -361,7 +361,7 @@ TEST(RevolutionSurface, RestoreTakesTheRecordAsItIs) {
     for (int b = 88; b < 92; ++b) {
         stream.bytes[b] = 0xAB;
     }
-    stream.readPos = 4;
+    stream.position = 4;
     CylinderSurface back;
     back.restore(&stream);
     EXPECT_TRUE(stream.allRead());
@@ -369,12 +369,12 @@ TEST(RevolutionSurface, RestoreTakesTheRecordAsItIs) {
     EXPECT_TRUE(back.startDir().isEqual(Vector3d(0, 0, 1), 0));
     EXPECT_EQ(back.radius(), 2);
     EXPECT_EQ(back.approx(), 8);
-    MemoryStream again;
+    ByteStream again;
     back.save(&again);
     EXPECT_EQ(again.int32At(88), 0);
 
     // A stream that ends inside the record fails through the callback.
-    MemoryStream shortStream;
+    ByteStream shortStream;
     shortStream.bytes.assign(stream.bytes.begin() + 4, stream.bytes.end() - 10);
     TorusSurface torus;
     EXPECT_EQ(FacetronTest::thrownBy([&] { torus.restore(&shortStream); }), eFileReadError);

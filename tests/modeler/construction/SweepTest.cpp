@@ -11,6 +11,7 @@
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/PolygonVertexData.h"
 #include "modeler/construction/SphereSurface.h"
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
@@ -285,7 +286,7 @@ TEST(Extrusion, SurfacesSurviveTransformBooleanAndRestore) {
     countTypes(cut, cylinders, circles);
     EXPECT_EQ(cylinders, 2);
 
-    FacetronTest::MemoryStream stream;
+    ByteStream stream;
     cut.save(&stream);
     const Body restored = Body::restore(&stream);
     int restoredCylinders = 0, restoredCircles = 0;

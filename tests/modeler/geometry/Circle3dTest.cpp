@@ -9,21 +9,11 @@
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Transf3d.h"
+#include "tests/support/ThrownBy.h"
 
 using namespace Facetron;
 
 namespace {
-
-// Runs f and returns the ErrorCode it throws, or eOk.
-template <class F>
-ErrorCode thrownBy(F f) {
-    try {
-        f();
-    } catch (ErrorCode e) {
-        return e;
-    }
-    return eOk;
-}
 
 // Counter-clockwise angle of p about the +Z axis through c, in [0, 2 pi).
 double angleAboutZ(const Point3d& p, const Point3d& c) {

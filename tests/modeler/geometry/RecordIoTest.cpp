@@ -4,12 +4,12 @@
 #include <cstring>
 #include <vector>
 
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/RecordIo.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/UnspecifiedSurface.h"
-#include "tests/support/ByteStream.h"
 
 namespace Facetron {
 namespace {

@@ -1,5 +1,6 @@
 #include "modeler/geometry/Transf3d.h"
 
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Plane.h"
@@ -62,25 +63,6 @@ std::vector<Transf3d> rigidMotions() {
 
 const Point3d kSamplePoints[] = {Point3d(0, 0, 0), Point3d(1, 0, 0), Point3d(-3, 2, 7),
                                  Point3d(0.25, -8, 1.5), Point3d(100, 200, -300)};
-
-// In-memory byte stream.
-class MemoryStream : public SaveRestoreCallback {
-public:
-    std::vector<unsigned char> bytes;
-    size_t readPos = 0;
-
-    void saveBytes(const void* data, int size) override {
-        const auto* p = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-    void restoreBytes(void* data, int size) override {
-        if (readPos + static_cast<size_t>(size) > bytes.size()) {
-            throw eRestoreError;
-        }
-        std::memcpy(data, bytes.data() + readPos, static_cast<size_t>(size));
-        readPos += static_cast<size_t>(size);
-    }
-};
 
 }  // namespace
 
@@ -653,7 +635,7 @@ TEST(Transf3d, PerspectiveViewIsTheParallelViewWithARowThree) {
 TEST(Transf3d, SaveWritesTheEntriesInOrderAndRestoreReadsThemBack) {
     Transf3d t = rigidMotions()[2];
     t(3, 0) = 0.25;  // every entry distinct from the identity's pattern
-    MemoryStream stream;
+    ByteStream stream;
     t.save(&stream);
     ASSERT_EQ(stream.bytes.size(), 128u);
     for (int i = 0; i < 16; ++i) {
@@ -664,7 +646,7 @@ TEST(Transf3d, SaveWritesTheEntriesInOrderAndRestoreReadsThemBack) {
     Transf3d back;
     back.restore(&stream);
     EXPECT_EQ(maxDiff(back, t), 0);
-    EXPECT_EQ(stream.readPos, 128u);
+    EXPECT_EQ(stream.position, 128u);
 
     // A short stream's error reaches the caller.
     Transf3d other;

@@ -241,7 +241,8 @@ TEST(BodyCheckerTest, BrokenCubesAreReported) {
 TEST(BodyCheckerTest, OpenBodiesSkipTheClosedChecks) {
     // Two triangles sharing an edge: free edges, and an edge pair running the same way.
     std::vector<Vertex*> v;
-    Body b = polyhedron({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 3, 1}}, &v);
+    Body b = polyhedron({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}}, {{0, 1, 2}, {0, 3, 1}},
+                        nullptr, &v);
     BodyCheckOptions open;
     open.closed = false;
     EXPECT_EQ(checkBody(b, open), "");

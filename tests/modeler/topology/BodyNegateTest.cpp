@@ -16,7 +16,6 @@ namespace Facetron {
 namespace {
 
 using editing::cube;
-using editing::polyhedron;
 using editing::volume;
 
 // Everything about a loop that negation may touch, in loop order from the head.

@@ -19,7 +19,6 @@ using polygon_test::divergenceVolume;
 using polygon_test::faces;
 using polygon_test::loopPoints;
 using polygon_test::planeVolume;
-using polygon_test::thrownCode;
 
 std::vector<Point3d> sortedPoints(const Body& b) {
     std::vector<Point3d> p;
@@ -104,7 +103,7 @@ TEST(BodyPrimitivesTest, BoxSizesMustNotBeZero) {
     const Vector3d sizes[] = {Vector3d(1e-9, 1, 1), Vector3d(1, -1e-9, 1), Vector3d(1, 1, 1e-9),
                               Vector3d(0, 0, 0), Vector3d(1, 1, gEpsAbs)};
     for (const Vector3d& s : sizes) {
-        EXPECT_EQ(thrownCode([&] { Body::box(Point3d(0, 0, 0), s); }), eBoxSizesMustNotBeZero);
+        EXPECT_EQ(thrownBy([&] { Body::box(Point3d(0, 0, 0), s); }), eBoxSizesMustNotBeZero);
     }
     EXPECT_EQ(checkBody(Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 2 * gEpsAbs))), "");
 }
@@ -156,8 +155,7 @@ TEST(BodyPrimitivesTest, CoplanarTetrahedronPointsAreRefused) {
         {Point3d(3, 3, 3), Point3d(3, 3, 3), Point3d(3, 3, 3), Point3d(3, 3, 3)},
     };
     for (const auto& p : pts) {
-        EXPECT_EQ(thrownCode([&] { Body::tetrahedron(p[0], p[1], p[2], p[3]); }),
-                  ePointsAreCoplanar);
+        EXPECT_EQ(thrownBy([&] { Body::tetrahedron(p[0], p[1], p[2], p[3]); }), ePointsAreCoplanar);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
@@ -24,7 +25,6 @@
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/topology/SavedStreamTestSupport.h"
 #include "tests/support/BodyChecker.h"
-#include "tests/support/ByteStream.h"
 #include "tests/support/TestData.h"
 
 // Counts what the program holds on the heap, so that a failed restore can be shown to leave

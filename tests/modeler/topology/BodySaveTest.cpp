@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "modeler/construction/CircleCurve.h"
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/topology/Body.h"
@@ -23,7 +24,6 @@
 #include "tests/modeler/topology/SavedStreamTestSupport.h"
 #include "tests/modeler/topology/TopologyTestBodies.h"
 #include "tests/support/BodyChecker.h"
-#include "tests/support/ByteStream.h"
 
 namespace Facetron {
 namespace {

@@ -20,7 +20,6 @@ namespace {
 using editing::cube;
 using editing::edgeBetween;
 using editing::frustum;
-using editing::polyhedron;
 using editing::volume;
 
 TEST(FindVertex, WithinTheAbsoluteTolerance) {

@@ -270,7 +270,7 @@ Body cubeWithSplitTop(std::vector<Vertex*>* v) {
          {2, 3, 7, 6},
          {0, 4, 7, 3},
          {1, 2, 6, 5}},
-        v);
+        nullptr, v);
 }
 
 // Edges with the flag, counted once per manifold pair after checking both sides agree.

@@ -23,7 +23,6 @@ namespace {
 using editing::cube;
 using editing::edgeBetween;
 using editing::frustum;
-using editing::polyhedron;
 
 template <class F>
 void forEachEdge(const Body& b, F fn) {

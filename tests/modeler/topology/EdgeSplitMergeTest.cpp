@@ -8,19 +8,10 @@
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/topology/TopologyTestBodies.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/ThrownBy.h"
 
 namespace Facetron {
 namespace {
-
-template <class F>
-ErrorCode thrownBy(F f) {
-    try {
-        f();
-    } catch (ErrorCode c) {
-        return c;
-    }
-    return eOk;
-}
 
 // The loops of all faces, to compare a body before and after an operation.
 std::vector<std::vector<Vertex*>> allLoops(const Body& b) {
@@ -83,7 +74,7 @@ TEST(EdgeSplitTest, NonManifoldRingsSplitPieceByPiece) {
     // Three triangles on the segment 0-1: two run 0->1, one runs 1->0.
     std::vector<Vertex*> v;
     Body b = polyhedron({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, -1, 0}},
-                        {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}}, &v);
+                        {{0, 1, 2}, {0, 1, 3}, {1, 0, 4}}, nullptr, &v);
     Edge* e = findEdge(b, v[0], v[1]);
     ASSERT_EQ(checkBody(b, BodyCheckOptions{false, 2, 1e-9}), "");
     Vertex* m = new Vertex(Point3d(0.25, 0, 0), &b);
@@ -180,7 +171,7 @@ Body cubeWithSplitTop(std::vector<Vertex*>* v) {
          {2, 3, 7, 6},
          {0, 4, 7, 3},
          {1, 2, 6, 5}},
-        v);
+        nullptr, v);
 }
 
 // Takes a face out of the body's list and frees it (its edges are gone already).

@@ -9,19 +9,10 @@
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/topology/TopologyTestBodies.h"
+#include "tests/support/ThrownBy.h"
 
 namespace Facetron {
 namespace {
-
-template <class F>
-ErrorCode thrownBy(F f) {
-    try {
-        f();
-    } catch (ErrorCode c) {
-        return c;
-    }
-    return eOk;
-}
 
 // Members of e's ring in ring order (bounded, for tests on sound rings).
 std::vector<Edge*> ring(Edge* e) {

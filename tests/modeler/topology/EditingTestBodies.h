@@ -5,6 +5,7 @@
 
 #include "modeler/geometry/Point3d.h"
 #include "modeler/topology/Body.h"
+#include "tests/support/Polyhedron.h"
 
 namespace Facetron {
 
@@ -14,12 +15,6 @@ class Vertex;
 
 // Small hand-built bodies for the editing and query tests.
 namespace editing {
-
-// A body from points and faces given as point indices, counter-clockwise seen from outside.
-// Every half-edge a -> b is partnered with the half-edges b -> a. faces receives the faces in
-// input order when given.
-Body polyhedron(const std::vector<Point3d>& points, const std::vector<std::vector<int>>& loops,
-                std::vector<Face*>* faces = nullptr);
 
 // The axis-parallel cube with the given corner and edge length, as Body::box makes it.
 Body cube(const Point3d& corner = Point3d(0, 0, 0), double size = 1.0);

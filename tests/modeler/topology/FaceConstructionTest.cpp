@@ -20,7 +20,6 @@ namespace {
 using polygon_test::faces;
 using polygon_test::loopPoints;
 using polygon_test::sameCycle;
-using polygon_test::thrownCode;
 
 const BodyCheckOptions kOpen = [] {
     BodyCheckOptions o;
@@ -124,20 +123,19 @@ TEST(FaceConstructionTest, RefusedArgumentsLeaveTheBodyAsItWas) {
     Body b;
     Vertex* v[3] = {new Vertex(Point3d(0, 0, 0), &b), nullptr, new Vertex(Point3d(0, 1, 0), &b)};
     for (int type : {0, 2}) {
-        EXPECT_EQ(thrownCode([&] { new Face(v, nullptr, nullptr, 3, type, false, &b, nullptr); }),
+        EXPECT_EQ(thrownBy([&] { new Face(v, nullptr, nullptr, 3, type, false, &b, nullptr); }),
                   eVertexPointerIsNull);
     }
     v[1] = new Vertex(Point3d(1, 0, 0), &b);
     for (int type : {-1, 3}) {
-        EXPECT_EQ(thrownCode([&] { new Face(v, nullptr, nullptr, 3, type, false, &b, nullptr); }),
+        EXPECT_EQ(thrownBy([&] { new Face(v, nullptr, nullptr, 3, type, false, &b, nullptr); }),
                   eBadInput);
-        EXPECT_EQ(thrownCode([&] { new Face(kSquare.data(), 4, type, false, &b, nullptr); }),
+        EXPECT_EQ(thrownBy([&] { new Face(kSquare.data(), 4, type, false, &b, nullptr); }),
                   eBadInput);
     }
-    EXPECT_EQ(thrownCode([&] {
-                  new Face(static_cast<const Point3d*>(nullptr), 3, 0, false, &b, nullptr);
-              }),
-              ePointerIsNull);
+    EXPECT_EQ(
+        thrownBy([&] { new Face(static_cast<const Point3d*>(nullptr), 3, 0, false, &b, nullptr); }),
+        ePointerIsNull);
     EXPECT_EQ(b.faceCount(), 0);
     EXPECT_EQ(b.vertexCount(), 3);
 }

@@ -20,7 +20,6 @@ using polygon_test::divergenceVolume;
 using polygon_test::faces;
 using polygon_test::loopPoints;
 using polygon_test::planeVolume;
-using polygon_test::thrownCode;
 
 // An L-shaped hexagon in z = 0, counter-clockwise from above, area 3.
 const std::vector<Point3d> kEll = {Point3d(1, 0, 0), Point3d(3, 0, 0), Point3d(3, 1, 0),
@@ -100,10 +99,10 @@ TEST(FaceLiftTest, RefusalsComeBeforeAnyChange) {
     Face* lamina = new Face(kEll.data(), 6, 2, false, &b, nullptr);
     Face* single = new Face(kEll.data(), 6, 0, false, &b, nullptr);
     Face* empty = new Face(&b);
-    EXPECT_EQ(thrownCode([&] { lamina->lift(flat, false, &b); }), eBadTransform);
-    EXPECT_EQ(thrownCode([&] { empty->lift(flat, false, &b); }), eBadTransform);
-    EXPECT_EQ(thrownCode([&] { empty->lift(up, false, &b); }), eFaceHasNoEdges);
-    EXPECT_EQ(thrownCode([&] { single->lift(up, false, &b); }), eBadInput);
+    EXPECT_EQ(thrownBy([&] { lamina->lift(flat, false, &b); }), eBadTransform);
+    EXPECT_EQ(thrownBy([&] { empty->lift(flat, false, &b); }), eBadTransform);
+    EXPECT_EQ(thrownBy([&] { empty->lift(up, false, &b); }), eFaceHasNoEdges);
+    EXPECT_EQ(thrownBy([&] { single->lift(up, false, &b); }), eBadInput);
     // Edges partnered the same way round are no lamina either.
     Body twin;
     Edge* a[3];
@@ -113,7 +112,7 @@ TEST(FaceLiftTest, RefusalsComeBeforeAnyChange) {
     for (int i = 0; i < 3; ++i) {
         a[i]->addPartner(c[i]);
     }
-    EXPECT_EQ(thrownCode([&] { a[0]->face()->lift(up, false, &twin); }), eBadInput);
+    EXPECT_EQ(thrownBy([&] { a[0]->face()->lift(up, false, &twin); }), eBadInput);
     EXPECT_EQ(b.faceCount(), 4);
     EXPECT_EQ(b.vertexCount(), 12);
     EXPECT_EQ(twin.faceCount(), 2);

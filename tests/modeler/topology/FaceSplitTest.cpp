@@ -15,7 +15,6 @@ namespace {
 
 using polygon_test::loopPoints;
 using polygon_test::sameCycle;
-using polygon_test::thrownCode;
 
 const std::vector<Point3d> kHexagon = {Point3d(0, 0, 0), Point3d(2, 0, 0), Point3d(3, 1, 0),
                                        Point3d(2, 2, 0), Point3d(0, 2, 0), Point3d(-1, 1, 0)};
@@ -73,11 +72,11 @@ TEST_F(SplitFixture, EachSideKeepsItsPartOfTheLoop) {
 
 TEST_F(SplitFixture, RefusesEdgesOutsideTheLoop) {
     Face* back = out[0]->partner()->face();
-    EXPECT_EQ(thrownCode([&] { face->split(nullptr, out[2], &body); }), eEdgePointerIsNull);
-    EXPECT_EQ(thrownCode([&] { face->split(out[2], nullptr, &body); }), eEdgePointerIsNull);
-    EXPECT_EQ(thrownCode([&] { face->split(out[2], out[2], &body); }), eBadInput);
-    EXPECT_EQ(thrownCode([&] { face->split(out[2], out[0]->partner(), &body); }), eBadInput);
-    EXPECT_EQ(thrownCode([&] { back->split(out[2], out[4], &body); }), eBadInput);
+    EXPECT_EQ(thrownBy([&] { face->split(nullptr, out[2], &body); }), eEdgePointerIsNull);
+    EXPECT_EQ(thrownBy([&] { face->split(out[2], nullptr, &body); }), eEdgePointerIsNull);
+    EXPECT_EQ(thrownBy([&] { face->split(out[2], out[2], &body); }), eBadInput);
+    EXPECT_EQ(thrownBy([&] { face->split(out[2], out[0]->partner(), &body); }), eBadInput);
+    EXPECT_EQ(thrownBy([&] { back->split(out[2], out[4], &body); }), eBadInput);
     EXPECT_EQ(body.faceCount(), 2);
     EXPECT_EQ(face->edgeCount(), 6);
     EXPECT_EQ(checkBody(body), "");

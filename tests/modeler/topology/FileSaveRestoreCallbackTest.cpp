@@ -10,19 +10,10 @@
 #include "modeler/topology/FileSaveRestoreCallback.h"
 #include "tests/modeler/topology/SavedStreamTestSupport.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/ThrownBy.h"
 
 namespace Facetron {
 namespace {
-
-template <class Fn>
-ErrorCode codeOf(Fn fn) {
-    try {
-        fn();
-    } catch (ErrorCode c) {
-        return c;
-    }
-    return eOk;
-}
 
 Bytes fileBytes(FILE* f) {
     std::rewind(f);
@@ -36,9 +27,9 @@ Bytes fileBytes(FILE* f) {
 
 TEST(FileSaveRestoreCallbackTest, NullFileIsRefused) {
     const Body b = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
-    EXPECT_EQ(codeOf([&] { b.save(static_cast<FILE*>(nullptr)); }), eFilePointerIsNull);
-    EXPECT_EQ(codeOf([] { Body::restore(static_cast<FILE*>(nullptr)); }), eFilePointerIsNull);
-    EXPECT_EQ(codeOf([] { FileSaveRestoreCallback cb(nullptr); }), eFilePointerIsNull);
+    EXPECT_EQ(thrownBy([&] { b.save(static_cast<FILE*>(nullptr)); }), eFilePointerIsNull);
+    EXPECT_EQ(thrownBy([] { Body::restore(static_cast<FILE*>(nullptr)); }), eFilePointerIsNull);
+    EXPECT_EQ(thrownBy([] { FileSaveRestoreCallback cb(nullptr); }), eFilePointerIsNull);
 }
 
 TEST(FileSaveRestoreCallbackTest, FileHoldsTheSameStreamAsMemory) {
@@ -65,7 +56,7 @@ TEST(FileSaveRestoreCallbackTest, ShortFileThrowsReadError) {
         ASSERT_NE(f, nullptr);
         std::fwrite(whole.data(), 1, n, f);
         std::rewind(f);
-        EXPECT_EQ(codeOf([f] { Body::restore(f); }), eFileReadError);
+        EXPECT_EQ(thrownBy([f] { Body::restore(f); }), eFileReadError);
         std::fclose(f);
     }
 }
@@ -78,7 +69,7 @@ TEST(FileSaveRestoreCallbackTest, UnwritableFileThrowsWriteError) {
     FILE* readOnly = std::fopen(path.c_str(), "rb");
     ASSERT_NE(readOnly, nullptr);
     const Body b = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
-    EXPECT_EQ(codeOf([&] { b.save(readOnly); }), eFileWriteError);
+    EXPECT_EQ(thrownBy([&] { b.save(readOnly); }), eFileWriteError);
     std::fclose(readOnly);
     std::fclose(f);
 }

@@ -21,7 +21,6 @@ namespace {
 
 using polygon_test::divergenceVolume;
 using polygon_test::planeVolume;
-using polygon_test::thrownCode;
 
 // Frees a loop that belongs to no face.
 void freeLoop(Edge* head) {
@@ -98,9 +97,9 @@ TEST(MakeEdgeLoopTest, RefusesBrokenPartnerRingsBeforeMakingEdges) {
     other.setPartner(&other);  // never returns to broken
     Edge* partners[3] = {nullptr, &broken, nullptr};
     Face* f = new Face(&b);
-    EXPECT_EQ(thrownCode([&] { makeEdgeLoop(v, nullptr, partners, 3, 0, f, nullptr); }), eBadInput);
+    EXPECT_EQ(thrownBy([&] { makeEdgeLoop(v, nullptr, partners, 3, 0, f, nullptr); }), eBadInput);
     EXPECT_EQ(f->edgeLoop(), nullptr);
-    EXPECT_EQ(thrownCode([&] { makeEdgeLoop(nullptr, nullptr, nullptr, 3, 0, f, nullptr); }),
+    EXPECT_EQ(thrownBy([&] { makeEdgeLoop(nullptr, nullptr, nullptr, 3, 0, f, nullptr); }),
               eVertexPointerIsNull);
 }
 
@@ -126,17 +125,17 @@ TEST(MakeEdgeLoopTest, CircleChecksComeInOrderBeforeAnythingIsMade) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Body b;
-        EXPECT_EQ(thrownCode([&] { makeEdgeLoop(c.circle, 0, c.approx, nullptr, nullptr, &b); }),
+        EXPECT_EQ(thrownBy([&] { makeEdgeLoop(c.circle, 0, c.approx, nullptr, nullptr, &b); }),
                   c.code);
-        EXPECT_EQ(thrownCode([&] { new Face(c.circle, 0, c.approx, &b); }), c.code);
+        EXPECT_EQ(thrownBy([&] { new Face(c.circle, 0, c.approx, &b); }), c.code);
         EXPECT_EQ(b.faceCount(), 0);
         // A lamina's partner face is made first and stays in the body.
-        EXPECT_EQ(thrownCode([&] { new Face(c.circle, 2, c.approx, &b); }), c.code);
+        EXPECT_EQ(thrownBy([&] { new Face(c.circle, 2, c.approx, &b); }), c.code);
         EXPECT_EQ(b.faceCount(), 1);
         EXPECT_EQ(b.vertexCount(), 0);
         EXPECT_EQ(b.curveCount(), 0);
         // Without a body the partner face is freed again (the leak checker watches this).
-        EXPECT_EQ(thrownCode([&] { new Face(c.circle, 2, c.approx, nullptr); }), c.code);
+        EXPECT_EQ(thrownBy([&] { new Face(c.circle, 2, c.approx, nullptr); }), c.code);
     }
 }
 

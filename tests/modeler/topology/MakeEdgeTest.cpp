@@ -8,19 +8,10 @@
 #include "modeler/topology/Vertex.h"
 #include "tests/modeler/topology/TopologyTestBodies.h"
 #include "tests/support/BodyChecker.h"
+#include "tests/support/ThrownBy.h"
 
 namespace Facetron {
 namespace {
-
-template <class F>
-ErrorCode thrownBy(F f) {
-    try {
-        f();
-    } catch (ErrorCode c) {
-        return c;
-    }
-    return eOk;
-}
 
 // The loop as a sequence starting at vertex v, to compare loops regardless of their head.
 std::vector<Vertex*> loopFrom(const Face* f, const Vertex* v) {

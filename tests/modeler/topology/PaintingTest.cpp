@@ -12,7 +12,6 @@ namespace {
 
 using editing::cube;
 using editing::frustum;
-using editing::polyhedron;
 
 constexpr Color kRed = static_cast<Color>(12);
 

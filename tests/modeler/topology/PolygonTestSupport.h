@@ -9,6 +9,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
+#include "tests/support/ThrownBy.h"
 
 namespace Facetron {
 namespace polygon_test {
@@ -88,17 +89,6 @@ inline bool sameCycle(const std::vector<Point3d>& loop, const std::vector<Point3
         }
     }
     return false;
-}
-
-// The code that f throws, or eOk when it returns.
-template <class F>
-ErrorCode thrownCode(F f) {
-    try {
-        f();
-    } catch (ErrorCode code) {
-        return code;
-    }
-    return eOk;
 }
 
 }  // namespace polygon_test

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "tests/support/ByteStream.h"
+#include "modeler/geometry/ByteStream.h"
 
 namespace Facetron {
 

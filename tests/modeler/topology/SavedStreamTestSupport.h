@@ -12,7 +12,7 @@ namespace Facetron {
 
 using Bytes = std::vector<unsigned char>;
 
-// Body::save into memory, and Body::restore from it through tests/support/ByteStream.h.
+// Body::save into memory, and Body::restore from it through a ByteStream.
 Bytes saveToBytes(const Body& body);
 Body restoreFromBytes(const Bytes& bytes);
 

@@ -5,19 +5,13 @@
 
 #include "modeler/geometry/Point3d.h"
 #include "modeler/topology/Body.h"
+#include "tests/support/Polyhedron.h"
 
 namespace Facetron {
 
 class Edge;
 class Face;
 class Vertex;
-
-// Builds a body from points and faces given as point indices (counter-clockwise seen from
-// outside). Loops keep the given order along next; every half-edge a -> b is partnered with
-// every half-edge b -> a, so closed inputs give manifold pairs. vertices receives the vertex
-// of each point when given.
-Body polyhedron(const std::vector<Point3d>& points, const std::vector<std::vector<int>>& faces,
-                std::vector<Vertex*>* vertices = nullptr);
 
 // The unit cube [0,1]^3 with outward faces.
 Body unitCube(std::vector<Vertex*>* vertices = nullptr);

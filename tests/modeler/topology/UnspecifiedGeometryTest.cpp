@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/Circle3d.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Transf3d.h"
@@ -13,21 +14,6 @@
 
 namespace Facetron {
 namespace {
-
-class MemoryStream : public SaveRestoreCallback {
-public:
-    void saveBytes(const void* data, int size) override {
-        const auto* p = static_cast<const unsigned char*>(data);
-        bytes.insert(bytes.end(), p, p + size);
-    }
-    void restoreBytes(void* data, int size) override {
-        for (int i = 0; i < size; ++i) {
-            static_cast<unsigned char*>(data)[i] = bytes.at(read++);
-        }
-    }
-    std::vector<unsigned char> bytes;
-    std::size_t read = 0;
-};
 
 // What print writes, captured through a temporary file.
 template <class T>
@@ -100,11 +86,11 @@ TYPED_TEST(UnspecifiedTest, TransformAlwaysSucceeds) {
 TYPED_TEST(UnspecifiedTest, PrintsNothingAndSavesOnlyItsType) {
     TypeParam x;
     EXPECT_EQ(printedLength(x), 0);
-    MemoryStream s;
+    ByteStream s;
     x.save(&s);
     EXPECT_EQ(s.bytes, (std::vector<unsigned char>{0, 0, 0, 0}));
     x.restore(&s);
-    EXPECT_EQ(s.read, 0u);  // nothing follows the type
+    EXPECT_EQ(s.position, 0u);  // nothing follows the type
     try {
         x.save(nullptr);
         FAIL() << "no error";
