@@ -30,17 +30,17 @@ struct RayCastAnswer {
 
 constexpr int kRayCastDirections = 20;
 
-// Casts rays from p in random directions (Vector3d::random) against the faces that
+// Casts rays from p in the directions nextDirection() hands out against the faces that
 // walkFaces(visit) hands to visit, one by one, in a fixed order until visit returns false.
 // A direction whose ray passes through an edge or a vertex, or whose face test gives up, is
 // dropped for the next one; kRayCastDirections directions at most. The rays are clipped to
 // box; booleanMode as for rayFaceTest.
-template <class FaceWalk>
+template <class DirectionSource, class FaceWalk>
 RayCastAnswer castRays(const Point3d& p, const Interval3d& box, bool booleanMode,
-                       FaceWalk&& walkFaces) {
+                       DirectionSource&& nextDirection, FaceWalk&& walkFaces) {
     RayCastAnswer answer;
     for (int attempt = 0; attempt < kRayCastDirections; ++attempt) {
-        const Vector3d dir = Vector3d::random();
+        const Vector3d dir = nextDirection();
         const Interval3d clip = box * Line3d(p, dir);
         double nearest = kMaxReal;
         const Face* hit = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <unordered_set>
 #include <vector>
 
@@ -168,7 +167,9 @@ RayFaceHit rayFaceTest(const Point3d& origin, const Vector3d& direction, Face* f
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
         double c = 1.0, sn = 0.0;
         if (attempt > 0) {
-            const double angle = std::fmod(static_cast<double>(std::rand()), kTwoPi);
+            // Turned by the golden angle each time: fresh directions that do not depend on
+            // anything drawn from rand() before, so that the answer is the same in every run.
+            const double angle = std::fmod(2.399963229728653 * attempt, kTwoPi);
             c = std::cos(angle);
             sn = std::sin(angle);
         }

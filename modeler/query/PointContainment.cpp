@@ -15,14 +15,16 @@ PointInBodyLocation Body::contains(const Point3d& p, Entity*& entity) const {
             return far;
         }
     }
-    const RayCastAnswer answer = castRays(p, box, false, [&](auto&& visit) {
-        for (Face* f = faceList(); f != nullptr; f = f->next()) {
-            // A face without area bounds nothing; its edges belong to its neighbours too.
-            if (f->plane().isValid() && !visit(f)) {
-                return;
+    const RayCastAnswer answer = castRays(
+        p, box, false, [] { return Vector3d::random(); },
+        [&](auto&& visit) {
+            for (Face* f = faceList(); f != nullptr; f = f->next()) {
+                // A face without area bounds nothing; its edges belong to its neighbours too.
+                if (f->plane().isValid() && !visit(f)) {
+                    return;
+                }
             }
-        }
-    });
+        });
     switch (answer.kind) {
         case RayCastAnswer::kInside:
             return eInside;

@@ -182,7 +182,13 @@ void TriangleStripCache::noteRepeatedVertices(const Face* f) {
     for (int i = 0; i < n; ++i, e = e->next()) {
         visits.emplace_back(e->vertex(), e);
     }
-    std::sort(visits.begin(), visits.end(), std::less<std::pair<const Vertex*, Edge*>>());
+    // Grouped by vertex; within a group the visits stay in loop order, so that the edge taken
+    // at a corner does not depend on where the edges happen to lie in memory.
+    std::stable_sort(
+        visits.begin(), visits.end(),
+        [](const std::pair<const Vertex*, Edge*>& a, const std::pair<const Vertex*, Edge*>& b) {
+            return std::less<const Vertex*>()(a.first, b.first);
+        });
     for (int i = 1; i < n; ++i) {
         if (visits[i].first == visits[i - 1].first) {
             repeated_[f] = std::move(visits);

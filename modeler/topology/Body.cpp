@@ -1,7 +1,5 @@
 #include "modeler/topology/Body.h"
 
-#include <functional>
-
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Curve.h"
@@ -236,8 +234,8 @@ void Body::setAEFAndBEFFlags() const {
         Edge* e = f->edgeLoop();
         for (int i = 0; i < n; ++i, e = e->next()) {
             Edge* p = e->partner();
-            // Each manifold pair is handled once, from its lower address.
-            if (p == nullptr || p->partner() != e || !std::less<const Edge*>()(e, p) ||
+            // Each manifold pair is handled once, from the edge made first.
+            if (p == nullptr || p->partner() != e || p->serial() < e->serial() ||
                 p->face() == nullptr) {
                 continue;
             }

@@ -1,6 +1,6 @@
 #include "modeler/topology/Edge.h"
 
-#include <functional>
+#include <atomic>
 #include <utility>
 
 #include "modeler/geometry/ErrorCode.h"
@@ -47,8 +47,17 @@ Edge* skipBridges(const Edge* self, Edge* first, Step step) {
 
 }  // namespace
 
+namespace {
+
+// Edges are made by one thread at a time per body, but hidden-line work may run beside
+// modelling: the counter alone is shared.
+std::atomic<std::uint32_t> gEdgeSerial{0};
+
+}  // namespace
+
 Edge::Edge()
-    : tag_(0),
+    : serial_(gEdgeSerial.fetch_add(1, std::memory_order_relaxed)),
+      tag_(0),
       vertex_(nullptr),
       face_(nullptr),
       next_(nullptr),
@@ -152,7 +161,7 @@ bool Edge::isEulerEdge() const {
     const int n = ringLength(this);
     const Edge* m = partner_;
     for (int i = 1; i < n; ++i, m = m->partner_) {
-        if (std::less<const Edge*>()(m, this)) {
+        if (m->serial_ < serial_) {
             return false;
         }
     }

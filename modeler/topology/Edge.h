@@ -2,6 +2,7 @@
 #define FACETRON_TOPOLOGY_EDGE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "modeler/geometry/Line3d.h"
@@ -76,8 +77,9 @@ public:
     bool isManifold() const {
         return partner_ != nullptr && partner_ != this && partner_->partner_ == this;
     }
-    // True for exactly one member of every ring (the lowest address), to visit each segment
-    // once.
+    // True for exactly one member of every ring (the one made first), to visit each segment
+    // once. Creation order rather than addresses, so that the choice is the same in every
+    // process and heap layout.
     bool isEulerEdge() const;
     bool isApprox() const { return isFlagOn(kEdgeApproxFlag); }
     bool isBridge() const { return isFlagOn(kEdgeBridgeFlag); }
@@ -149,7 +151,12 @@ public:
     // (0 for a missing vertex, partner or face); null file: standard output.
     void print(FILE* file) const;
 
+    // Running number given when the edge is made: a stable order among edges, unlike their
+    // addresses. It wraps after 2^32 edges, which keeps the order the same from run to run.
+    std::uint32_t serial() const { return serial_; }
+
 private:
+    std::uint32_t serial_;
     Tag tag_;
     Vertex* vertex_;
     Face* face_;
