@@ -32,20 +32,25 @@ struct Block {
     std::size_t live;
     char* carve;
     FreeSlot* freeSlots[kClasses];
+    // Per size, the next block on the pool's list of blocks that may have room for it, and
+    // whether this block is on that list.
+    Block* nextWithRoom[kClasses];
+    bool listed[kClasses];
 };
 
 constexpr std::size_t kHeaderBytes = (sizeof(Block) + kGrain - 1) / kGrain * kGrain;
 
+// Per size, a list of the blocks that may have room for a slot of it: every block with room is
+// on it (a block joins when a slot of that size is freed in it, and with every size when it is
+// new or carved anew), and one found full is taken off as it is passed. Finding a block with
+// room thus costs constant time on average, however many blocks the pool holds.
 struct Pool {
     Block* current;
-    // Per size, the block that last served it when the current one could not, tried before
-    // every other block: sizes whose slots are free in different blocks take turns cheaply.
-    Block* lastServed[kClasses];
+    Block* withRoom[kClasses];
     Block* blocks;
     std::size_t live;
     unsigned long long handedOut;
 };
-
 Pool& pool() {
     static Pool p{};
     return p;
@@ -90,22 +95,29 @@ void* takeSlot(Block* b, std::size_t c) {
     return nullptr;
 }
 
+void listWithRoom(Pool& p, Block* b, std::size_t c) {
+    if (!b->listed[c]) {
+        b->listed[c] = true;
+        b->nextWithRoom[c] = p.withRoom[c];
+        p.withRoom[c] = b;
+    }
+}
+
+void listWithRoomForEverySize(Pool& p, Block* b) {
+    for (std::size_t c = 0; c < kClasses; ++c) {
+        listWithRoom(p, b, c);
+    }
+}
+
 void* slotFromAnyBlock(Pool& p, std::size_t c) {
-    Block* const hint = p.lastServed[c];
-    if (hint != nullptr && hint != p.current) {
-        if (void* const s = takeSlot(hint, c)) {
-            p.current = hint;
+    while (Block* const b = p.withRoom[c]) {
+        if (void* const s = takeSlot(b, c)) {
+            p.current = b;
             return s;
         }
-    }
-    for (Block* b = p.blocks; b != nullptr; b = b->next) {
-        if (b != p.current && b != hint) {
-            if (void* const s = takeSlot(b, c)) {
-                p.current = b;
-                p.lastServed[c] = b;
-                return s;
-            }
-        }
+        p.withRoom[c] = b->nextWithRoom[c];
+        b->nextWithRoom[c] = nullptr;
+        b->listed[c] = false;
     }
     void* const raw = std::aligned_alloc(kBlockBytes, kBlockBytes);
     if (raw == nullptr) {
@@ -117,7 +129,7 @@ void* slotFromAnyBlock(Pool& p, std::size_t c) {
     b->next = p.blocks;
     p.blocks = b;
     p.current = b;
-    p.lastServed[c] = b;
+    listWithRoomForEverySize(p, b);
     return takeSlot(b, c);
 }
 
@@ -156,12 +168,14 @@ void freePooledEntity(void* s, std::size_t size) noexcept {
             f = nullptr;
         }
         b->carve = reinterpret_cast<char*>(b) + kHeaderBytes;
+        listWithRoomForEverySize(p, b);
         return;
     }
     FreeSlot* const f = static_cast<FreeSlot*>(s);
     const std::size_t c = classOf(size);
     f->next = b->freeSlots[c];
     b->freeSlots[c] = f;
+    listWithRoom(p, b, c);
 }
 
 #endif
