@@ -145,6 +145,16 @@ private:
         void free();
     };
 
+    // Steps of prepare. Checks both operands' loops and rings, gathering their faces, the
+    // faces' boxes and the operands' volumes.
+    void checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]);
+    // Clears the marks and tags of both operands' faces, vertices and geometry.
+    void clearMarks();
+    // Culls the faces that miss the common box and sorts the rest into the active lists.
+    void buildActiveLists(const std::vector<Interval3d> boxes[2]);
+    // Section mode: A's faces that reach the plane, and B's section face, are the active ones.
+    void selectSectionFaces();
+
     // Classification.
     void moveToQueue(Face* f);
     void cull(Face* f, unsigned mark);

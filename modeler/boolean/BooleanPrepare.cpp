@@ -89,9 +89,24 @@ void BooleanEngine::cull(Face* f, unsigned mark) {
 }
 
 void BooleanEngine::prepare(Body& a, Body& b) {
+    std::vector<Interval3d> boxes[2];
+    checkOperands(a, b, boxes);
+    operands_[0] = &a;
+    operands_[1] = &b;
+    queueHead_ = queueTail_ = nullptr;
+    commonBox_ = a.interval() * b.interval();
+    clearMarks();
+    holdsFaces_ = true;
+    if (isSectionMode()) {
+        selectSectionFaces();
+    } else {
+        buildActiveLists(boxes);
+    }
+}
+
+void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]) {
     Body* const ops[2] = {&a, &b};
     bool balanced = true;
-    std::vector<Interval3d> boxes[2];
     for (int x = 0; x < 2; ++x) {
         faces_[x].clear();
         double sixVolume = 0.0;
@@ -107,13 +122,11 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     }
     balancedOperands_ = balanced;
     verticesMerged_ = false;
-    operands_[0] = &a;
-    operands_[1] = &b;
-    queueHead_ = queueTail_ = nullptr;
-    commonBox_ = a.interval() * b.interval();
+}
 
+void BooleanEngine::clearMarks() {
     for (int x = 0; x < 2; ++x) {
-        Body& body = *ops[x];
+        Body& body = *operands_[x];
         active_[x] = sentinel_;
         body.setSurfaceFlags(kOff, kGeometryUsed);
         body.setCurveFlags(kOff, kGeometryUsed);
@@ -131,49 +144,49 @@ void BooleanEngine::prepare(Body& a, Body& b) {
             v->setTag(0);
         }
     }
-    holdsFaces_ = true;
+}
 
-    if (!isSectionMode()) {
-        std::vector<std::pair<double, Face*>> keys;
-        keys.reserve(std::max(faces_[0].size(), faces_[1].size()) + 1);
-        for (int x = 0; x < 2; ++x) {
-            const unsigned far = farMark(x);
-            keys.clear();
-            for (size_t i = 0; i < faces_[x].size(); ++i) {
-                // A box the face already holds is the one it answers with; otherwise the one
-                // gathered above is the same as it would compute, and only the faces that take
-                // part in the sweep keep it.
-                Face* const f = faces_[x][i];
-                const Interval3d& box =
-                    f->intervalCache_ != nullptr ? *f->intervalCache_ : boxes[x][i];
-                if (!(box & commonBox_)) {
-                    cull(f, far);
-                    continue;
-                }
-                if (f->intervalCache_ == nullptr) {
-                    f->intervalCache_ = new Interval3d(box);
-                }
-                keys.emplace_back(f->intervalCache_->lower.x, f);
+void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
+    std::vector<std::pair<double, Face*>> keys;
+    keys.reserve(std::max(faces_[0].size(), faces_[1].size()) + 1);
+    for (int x = 0; x < 2; ++x) {
+        const unsigned far = farMark(x);
+        keys.clear();
+        for (size_t i = 0; i < faces_[x].size(); ++i) {
+            // A box the face already holds is the one it answers with; otherwise the one
+            // gathered by the check is the same as it would compute, and only the faces that
+            // take part in the sweep keep it.
+            Face* const f = faces_[x][i];
+            const Interval3d& box = f->intervalCache_ != nullptr ? *f->intervalCache_ : boxes[x][i];
+            if (!(box & commonBox_)) {
+                cull(f, far);
+                continue;
             }
-            // Equal keys may come in any order.
-            std::sort(keys.begin(), keys.end(),
-                      [](const std::pair<double, Face*>& p, const std::pair<double, Face*>& q) {
-                          return p.first < q.first;
-                      });
-            Face* next = sentinel_;
-            for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-                it->second->setNext(next);
-                next = it->second;
+            if (f->intervalCache_ == nullptr) {
+                f->intervalCache_ = new Interval3d(box);
             }
-            active_[x] = next;
+            keys.emplace_back(f->intervalCache_->lower.x, f);
         }
-        return;
+        // The order among equal keys follows the face list alone (never addresses), the
+        // same in every run.
+        std::sort(keys.begin(), keys.end(),
+                  [](const std::pair<double, Face*>& p, const std::pair<double, Face*>& q) {
+                      return p.first < q.first;
+                  });
+        Face* next = sentinel_;
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+            it->second->setNext(next);
+            next = it->second;
+        }
+        active_[x] = next;
     }
+}
 
-    // Section mode: B is a box whose section face lies in the plane; only A's faces that
-    // reach the plane meet it.
+void BooleanEngine::selectSectionFaces() {
+    // B is a box whose section face lies in the plane; only A's faces that reach the plane
+    // meet it.
     const Plane plane = sectionFace_->plane();
-    for (Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
+    for (Vertex* v = operands_[0]->vertexList(); v != nullptr; v = v->next()) {
         const double s = plane.dist(v->point());
         if (s > gEpsAbs) {
             v->setFlagOn(kVertexAbove);
