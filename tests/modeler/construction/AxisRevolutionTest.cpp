@@ -188,3 +188,29 @@ TEST(AxisRevolution, ErrorsInOrder) {
               eScaleFactorNotAllowedWhenPathIsClosed);
     EXPECT_EQ(run(square, 4, Line3d(Point3d(0, 0, 5), Vector3d::kYDir), 1, 8), eOk);
 }
+
+// A sector of the ring between radii 1 and 2 round the origin, from 30 to 60 degrees, turned
+// about the y axis: its arcs, centred on the axis, sweep spheres, its radial sides cones.
+TEST(AxisRevolution, ArcsCentredOnTheAxisMakeSpheres) {
+    const double a0 = kPi / 6, a1 = kPi / 3;
+    Record outer(Record::kArcByBulge, std::tan((a1 - a0) / 4), 64);
+    Record inner(Record::kArcByBulge, -std::tan((a1 - a0) / 4), 64);
+    const Point3d pts[] = {{std::cos(a0), std::sin(a0), 0},
+                           {2 * std::cos(a0), 2 * std::sin(a0), 0},
+                           {2 * std::cos(a1), 2 * std::sin(a1), 0},
+                           {std::cos(a1), std::sin(a1), 0}};
+    PolygonVertexData* data[] = {nullptr, &outer, nullptr, &inner};
+    const Body b = Body::axisRevolution(pts, data, 4, Vector3d::kZDir, kYAxis, kTwoPi, 64);
+    EXPECT_EQ(checkBody(b, 0), "");
+    EXPECT_TRUE(b.isValid());
+    // Pappus: the area pi / 4 times the path of its centroid.
+    const double half = (a1 - a0) / 2;
+    const double centroid = 2.0 / 3 * (8 - 1) / (4 - 1) * std::sin(half) / half;
+    const double exact = kTwoPi * centroid * std::cos(kPi / 4) * kPi / 4;
+    EXPECT_LT(b.volume(), exact);
+    EXPECT_GT(b.volume(), 0.99 * exact);
+    std::multiset<int> types = surfaceTypes(b);
+    EXPECT_EQ(types.count(Surface::kSphere), 2u);
+    EXPECT_EQ(types.count(Surface::kCone), 2u);
+    EXPECT_EQ(types.size(), 4u);
+}
