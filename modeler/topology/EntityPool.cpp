@@ -31,6 +31,10 @@ struct Block {
     Block* next;
     std::size_t live;
     char* carve;
+    // Free slots of all sizes, and the link in the pool's list of blocks that may have room.
+    std::size_t freeTotal;
+    Block* openNext;
+    bool open;
     FreeSlot* freeSlots[kClasses];
 };
 
@@ -42,6 +46,10 @@ struct Pool {
     // every other block: sizes whose slots are free in different blocks take turns cheaply.
     Block* lastServed[kClasses];
     Block* blocks;
+    // The blocks other than the current one that may have room (freed slots, or carving left
+    // when the current block moved on): only these are searched, so that building a large
+    // body, which fills one block after the other, never walks the full ones.
+    Block* open;
     std::size_t live;
     unsigned long long handedOut;
 };
@@ -79,6 +87,7 @@ void* takeSlot(Block* b, std::size_t c) {
     if (b->freeSlots[c] != nullptr) {
         FreeSlot* const s = b->freeSlots[c];
         b->freeSlots[c] = s->next;
+        --b->freeTotal;
         return s;
     }
     const std::size_t slot = (c + 1) * kGrain;
@@ -90,22 +99,52 @@ void* takeSlot(Block* b, std::size_t c) {
     return nullptr;
 }
 
+// Free slots, or carving left for a slot of any size: a block whose end is too short for the
+// largest slot leaves the search (wasting under 1 % of it until it empties), since every
+// request it cannot serve would walk past it again.
+bool hasRoom(Block* b) {
+    return b->freeTotal > 0 || static_cast<std::size_t>(blockEnd(b) - b->carve) >= kLargestSlot;
+}
+
+void markOpen(Pool& p, Block* b) {
+    if (!b->open && b != p.current) {
+        b->open = true;
+        b->openNext = p.open;
+        p.open = b;
+    }
+}
+
+void makeCurrent(Pool& p, Block* b) {
+    Block* const old = p.current;
+    p.current = b;
+    if (old != nullptr && old != b && hasRoom(old)) {
+        markOpen(p, old);
+    }
+}
+
 void* slotFromAnyBlock(Pool& p, std::size_t c) {
     Block* const hint = p.lastServed[c];
     if (hint != nullptr && hint != p.current) {
         if (void* const s = takeSlot(hint, c)) {
-            p.current = hint;
+            makeCurrent(p, hint);
             return s;
         }
     }
-    for (Block* b = p.blocks; b != nullptr; b = b->next) {
+    for (Block** link = &p.open; *link != nullptr;) {
+        Block* const b = *link;
         if (b != p.current && b != hint) {
             if (void* const s = takeSlot(b, c)) {
-                p.current = b;
+                makeCurrent(p, b);
                 p.lastServed[c] = b;
                 return s;
             }
         }
+        if (!hasRoom(b)) {
+            *link = b->openNext;
+            b->open = false;
+            continue;
+        }
+        link = &b->openNext;
     }
     void* const raw = std::aligned_alloc(kBlockBytes, kBlockBytes);
     if (raw == nullptr) {
@@ -116,7 +155,7 @@ void* slotFromAnyBlock(Pool& p, std::size_t c) {
     b->carve = static_cast<char*>(raw) + kHeaderBytes;
     b->next = p.blocks;
     p.blocks = b;
-    p.current = b;
+    makeCurrent(p, b);
     p.lastServed[c] = b;
     return takeSlot(b, c);
 }
@@ -156,12 +195,16 @@ void freePooledEntity(void* s, std::size_t size) noexcept {
             f = nullptr;
         }
         b->carve = reinterpret_cast<char*>(b) + kHeaderBytes;
+        b->freeTotal = 0;
+        markOpen(p, b);
         return;
     }
     FreeSlot* const f = static_cast<FreeSlot*>(s);
     const std::size_t c = classOf(size);
     f->next = b->freeSlots[c];
     b->freeSlots[c] = f;
+    ++b->freeTotal;
+    markOpen(p, b);
 }
 
 #endif
