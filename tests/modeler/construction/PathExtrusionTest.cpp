@@ -318,3 +318,22 @@ TEST(PathExtrusion, CopiesBehindInsideAnArc) {
               }),
               eExtrusionBodyLooksSelfIntersecting);
 }
+
+// A straight run turning sharply into an arc: a wide profile's first copies inside the arc fall
+// behind the mitred copy at the corner and are dropped; the rest is a sound solid.
+TEST(PathExtrusion, CopiesBehindTheCornerOfAnArcAreDropped) {
+    const Body wide = squareAt(3, 0);
+    PolygonVertexData bend(PolygonVertexData::kArc3d,
+                           Circle3d(Line3d(Point3d(0, 0, 12), Vector3d::kYDir), 2.0), 16);
+    const Point3d path[] = {{0, 0, 0}, {0, 0, 10}, {0, 0, 14}, {0, 0, 20}};
+    PolygonVertexData* pathData[4] = {nullptr, &bend, nullptr, nullptr};
+    // 11 path points (7 inside the half circle) would give 10 bands of 4 sides and 2 caps.
+    for (bool check : {true, false}) {
+        const Body b = Body::extrusionAlongPath(wide, Body(), path, pathData, 4, false, check,
+                                                Point3d::kNull, 1.0, 0.0, MorphingMap::kNull);
+        EXPECT_EQ(checkBody(b), "");
+        EXPECT_TRUE(b.isValid());
+        EXPECT_EQ(faceCount(b), 9 * 4 + 2);
+        EXPECT_GT(b.volume(), 0.0);
+    }
+}
