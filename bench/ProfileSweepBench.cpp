@@ -1,5 +1,6 @@
-// Sweeps of long profiles: extrusion and end-point revolution of a profile of n points, and
-// skins through 100 profiles. Time should grow linearly with the number of points.
+// Sweeps of long profiles: extrusion (short, and scaled and twisted), end-point revolution and
+// revolution about an axis of a profile of n points, and skins through 100 profiles. Time should
+// grow linearly with the number of points.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -36,6 +37,43 @@ void BM_Extrusion(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_Extrusion)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// The long form, growing to twice the size and turning by a quarter, made by the path
+// extrusion.
+void BM_ScaledTwistedExtrusion(benchmark::State& state) {
+    const std::vector<Point3d> p = star(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        Body b = Body::extrusion(p.data(), nullptr, static_cast<int>(p.size()), Vector3d::kZDir,
+                                 Vector3d(0, 0, 5), Point3d::kNull, 2.0, kHalfPi);
+        benchmark::DoNotOptimize(b.faceList());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScaledTwistedExtrusion)
+    ->RangeMultiplier(10)
+    ->Range(100, 100000)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
+
+// The star outline moved 20 along x, turned about the y axis in 16 steps.
+void BM_AxisRevolution(benchmark::State& state) {
+    std::vector<Point3d> p = star(static_cast<int>(state.range(0)));
+    for (Point3d& q : p) {
+        q.x += 20;
+    }
+    const Line3d axis(Point3d::kNull, Vector3d::kYDir);
+    for (auto _ : state) {
+        Body b = Body::axisRevolution(p.data(), nullptr, static_cast<int>(p.size()),
+                                      Vector3d::kZDir, axis, kTwoPi, 16);
+        benchmark::DoNotOptimize(b.faceList());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_AxisRevolution)
     ->RangeMultiplier(10)
     ->Range(100, 100000)
     ->Complexity()

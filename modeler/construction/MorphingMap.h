@@ -54,6 +54,14 @@ void checkMorphingMap(const MorphingMap& map, int count1, int count2);
 void makeIndexToEdgeMap(int count1, const Body& secondProfile, const MorphingMap& map,
                         Darray& result);
 
+// Splits the morph from firstProfile to secondProfile into three: middle gets one vertex per
+// side edge of that skin, at its first-profile end; map1 joins firstProfile to middle,
+// mapMiddle middle to itself and map2 middle to secondProfile, so the change of shape can be
+// spread over a sequence of copies of middle. Throws the errors of checkProfile and
+// checkMorphingMap.
+void splitMorphingMap(const Body& firstProfile, const Body& secondProfile, const MorphingMap& map,
+                      Body& middle, MorphingMap& mapMiddle, MorphingMap& map1, MorphingMap& map2);
+
 }  // namespace Facetron
 
 #endif

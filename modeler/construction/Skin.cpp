@@ -50,7 +50,8 @@ struct PendingFlags {
 
 // Joins profile P to profile Q along the map's entries.
 void joinPair(const std::vector<Vertex*>& p, const std::vector<Vertex*>& q, const MorphingMap& map,
-              bool firstOfOpen, bool split, Body* body, EdgePairing& pairing, PendingFlags& flags) {
+              bool firstOfOpen, bool split, Body* body, EdgePairing& pairing, PendingFlags& flags,
+              std::vector<std::vector<Face*>>* sides) {
     const int c1 = static_cast<int>(p.size());
     const int c2 = static_cast<int>(q.size());
     checkMorphingMap(map, c1, c2);
@@ -63,6 +64,9 @@ void joinPair(const std::vector<Vertex*>& p, const std::vector<Vertex*>& q, cons
         walk = &identity;
     }
     const int d = walk->length();
+    if (sides != nullptr) {
+        sides->assign(d, {});
+    }
     int totalF = 0, totalT = 0;
     for (int i = 0; i < d; ++i) {
         int f, t, entryFlags, f1, t1, unused;
@@ -115,6 +119,9 @@ void joinPair(const std::vector<Vertex*>& p, const std::vector<Vertex*>& q, cons
                     if (!pairing.addFace(g)) {
                         throw eBadMorphingMap;
                     }
+                    if (sides != nullptr) {
+                        (*sides)[i].push_back(g);
+                    }
                 }
                 if (g == side) {
                     break;
@@ -130,7 +137,7 @@ void joinPair(const std::vector<Vertex*>& p, const std::vector<Vertex*>& q, cons
 }  // namespace
 
 Body skinProfiles(Body** profiles, int count, bool closed, bool splitIfNotPlanar,
-                  MorphingMap** maps, Face** firstCap, Face** lastCap) {
+                  MorphingMap** maps, Face** firstCap, Face** lastCap, SkinSideFaces* sides) {
     if (firstCap != nullptr) {
         *firstCap = nullptr;
     }
@@ -160,12 +167,15 @@ Body skinProfiles(Body** profiles, int count, bool closed, bool splitIfNotPlanar
     EdgePairing pairing;
     PendingFlags flags;
     const int pairs = closed ? count : count - 1;
+    if (sides != nullptr) {
+        sides->assign(pairs, {});
+    }
     // New faces are told from those registered already by their tag (0 when made).
     for (int i = 0; i < pairs; ++i) {
         const MorphingMap* map =
             maps != nullptr && maps[i] != nullptr ? maps[i] : &MorphingMap::kNull;
         joinPair(rings[i], rings[(i + 1) % count], *map, !closed && i == 0, splitIfNotPlanar, &body,
-                 pairing, flags);
+                 pairing, flags, sides != nullptr ? &(*sides)[i] : nullptr);
     }
     if (!closed) {
         std::vector<Vertex*>& first = rings.front();

@@ -59,4 +59,16 @@ Curve* movedCircleCurve(const PolygonVertexData& record, const Vector3d& offset,
     return new CircleCurve(c, record.approx, body);
 }
 
+ProfileRecordsOfLocalBody::~ProfileRecordsOfLocalBody() {
+    if (data_ == nullptr) {
+        return;
+    }
+    for (int i = 0; i < n_; ++i) {
+        if (data_[i] != nullptr) {
+            data_[i]->curve = nullptr;
+            data_[i]->surface = nullptr;
+        }
+    }
+}
+
 }  // namespace Facetron

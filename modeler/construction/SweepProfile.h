@@ -27,6 +27,21 @@ struct SweepProfile {
     void expand(const Point3d* p, PolygonVertexData** d, int n, const Plane& plane);
 };
 
+// The curves a profile body's face constructor stores in the records belong to that local
+// body, which the sweeps built on the path extrusion drop: on leaving, the records forget
+// them rather than keep pointers to freed objects.
+class ProfileRecordsOfLocalBody {
+public:
+    ProfileRecordsOfLocalBody(PolygonVertexData** data, int n) : data_(data), n_(n) {}
+    ~ProfileRecordsOfLocalBody();
+    ProfileRecordsOfLocalBody(const ProfileRecordsOfLocalBody&) = delete;
+    ProfileRecordsOfLocalBody& operator=(const ProfileRecordsOfLocalBody&) = delete;
+
+private:
+    PolygonVertexData** data_;
+    int n_;
+};
+
 // Six times the volume enclosed by the body's faces (fans from each loop head), by which a
 // freshly built body learns whether its faces point out of the material.
 double sixfoldVolume(const Body& body);

@@ -118,6 +118,17 @@ public:
     // eBadNormal, eExtrusionVectorMustNotBeParallelToPolygon, then those of the expansion.
     static Body extrusion(const Point3d* points, PolygonVertexData** data, int n,
                           const Vector3d& normal, const Vector3d& extrusion);
+    // The extrusion whose profile grows to scale about fixedPoint and turns by twistAngle
+    // about the extrusion direction through it on the way (the copies scaled and turned in
+    // proportion to the height), made by the path extrusion. Surfaces: an upright extrusion
+    // without scale or twist gives arcs CylinderSurfaces, anything else UnspecifiedSurfaces.
+    // Throws eProfilePolygonPointerIsNull, eProfilePolygomNustContainAtLeastOnePoint,
+    // eNullVector, those of the profile's face, eExtrusionVectorMustNotBeParallelToPolygon,
+    // eFixedPointMustLieInPolygonPlane (only with a scale or twist), then those of
+    // extrusionAlongPath.
+    static Body extrusion(const Point3d* points, PolygonVertexData** data, int n,
+                          const Vector3d& normal, const Vector3d& extrusion,
+                          const Point3d& fixedPoint, double scale, double twistAngle);
     // The cone from the profile to the apex. Throws as extrusion, with eApexMustNotLieInPolygon
     // in place of the extrusion vector's errors.
     static Body pyramid(const Point3d* points, PolygonVertexData** data, int n,
@@ -132,6 +143,22 @@ public:
     // eAxisOfRevolutionIntersectsPolygon.
     static Body endpointRevolution(const Point3d* points, PolygonVertexData** data, int n,
                                    const Vector3d& normal, double angle, int approx);
+    // The profile turned by angle (its sign gives the sense; a full turn from 2 pi - 1e-10 on)
+    // about the axis projected into the profile's plane, in approx steps per full turn: the
+    // path extrusion along the arc of the profile's farthest vertex. Arcs sweep tori (spheres
+    // when centred on the axis), straight segments cylinders and cones. Throws
+    // eProfilePolygonPointerIsNull, eProfilePolygomNustContainAtLeastOnePoint, eBadAxis,
+    // eApproximationMustBeAtLeastFour, eAngleMustNotBeZero, those of the profile's face,
+    // eAxisOfRevolutionMustLieInPolygonPlane, eFixedPointMustLieInPolygonPlane (only with a
+    // scale or twist), those of checkFaceAgainstAxis, then those of extrusionAlongPath.
+    static Body axisRevolution(const Point3d* points, PolygonVertexData** data, int n,
+                               const Vector3d& normal, const Line3d& axis, double angle,
+                               int approx);
+    // The same, the profile growing to scale about fixedPoint and turning by twistAngle on the
+    // way (an open turn only).
+    static Body axisRevolution(const Point3d* points, PolygonVertexData** data, int n,
+                               const Vector3d& normal, const Line3d& axis, double angle, int approx,
+                               const Point3d& fixedPoint, double scale, double twistAngle);
 
     // The solid through the profiles (bodies of one planar face each, see checkProfile), each
     // joined to the next by side faces as its morphing map says (null maps, or a null array,
@@ -147,13 +174,19 @@ public:
     // without normal: kArc3d arcs and fillets only) whose first point lies in the profile's
     // plane: a copy of the profile is placed in the mitre plane at every path point and the
     // copies are skinned. The copies grow to scale and turn by twistAngle about the carried
-    // fixedPoint in proportion to the path length. Morphing into an end profile is not built:
-    // a non-null endProfile throws eNotYetImplemented, and the map must be the identity. Throws
+    // fixedPoint in proportion to the path length; with an endProfile (a null body for none)
+    // they change shape into it the same way, vertex joined to vertex as the map says (split
+    // over a middle profile when the path has more than two points). Copies inside a path arc
+    // that fall behind a neighbour are dropped. A pure sweep (identity map, no end profile,
+    // scale or twist) gives the side faces the surfaces the profile's arcs and segments sweep
+    // (tori, cylinders, cones); otherwise curved sides get UnspecifiedSurfaces. Throws
     // ePathPolygonPointerIsNull, the errors of checkProfile,
-    // eFirstPathPointMustLieInStartProfilePlane, eMorphingMapRequiresEndProfile,
+    // eFirstPathPointMustLieInStartProfilePlane, those of the end profile
+    // (eLastPathPointMustLieInEndProfilePlane, checkMorphingMap),
+    // eMorphingMapRequiresEndProfile, eEndProfileNotAllowedWhenPathIsClosed,
     // eScaleFactorNotAllowedWhenPathIsClosed, eTwistAngleNotAllowedWhenPathIsClosed,
     // eFixedPointMustLieInStartProfilePlane, eScaleFactorMustBePositive, those of the path's
-    // expansion, eBadPath, eStartProfileIsParallelWithFirstPathSegment, and
+    // expansion, the profiles' directions against the path, eBadPath, and
     // eExtrusionBodyLooksSelfIntersecting for copies out of order when checkSelfIntersection.
     static Body extrusionAlongPath(const Body& startProfile, const Body& endProfile,
                                    const Point3d* path, PolygonVertexData** pathData, int pathCount,

@@ -1,5 +1,6 @@
 // Solids swept from profiles with arcs and fillets: a filleted plate with a slot cut through
-// it, a flange turned about its axis, and a rectangle-to-circle reducer.
+// it, a flange turned about its axis, a rectangle-to-circle reducer and a pipe bend swept along
+// a path with a quarter arc.
 #include <facetron/Facetron.h>
 
 #include <cmath>
@@ -57,4 +58,28 @@ void showProfiles() {
     const Circle3d top(Line3d(Point3d(2, 1.5, 5), Vector3d::kZDir), 1.0);
     Body reducer = Body::rectangleToCircleReducer(Point3d(0, 0, 0), Vector2d(4, 3), top, 32);
     report("rectangle-to-circle reducer", reducer, reducer.volume());
+
+    // A round bar of radius 1 (32 facets) along a path: 3 straight, a quarter arc of radius 5
+    // in 8 steps, 3 straight. The straight legs hold area x length; inside the arc the copies
+    // stand in planes through the arc's axis, and the skin between a centred profile and its
+    // turn by t about an axis in its plane holds area x radius x sin t.
+    PolygonVertexData lower(PolygonVertexData::kArcByBulge, 1.0, 32);
+    PolygonVertexData upper(PolygonVertexData::kArcByBulge, 1.0, 32);
+    const Point3d barOutline[] = {{-1, 0, -3}, {1, 0, -3}};
+    PolygonVertexData* barData[2] = {&lower, &upper};
+    Body bar;
+    new Face(barOutline, barData, 2, Vector3d::kZDir, 0, false, &bar);
+    PolygonVertexData bend(PolygonVertexData::kArc3d,
+                           Circle3d(Line3d(Point3d(5, 0, 0), Vector3d::kYDir), 5.0), 32);
+    const Point3d path[] = {{0, 0, -3}, {0, 0, 0}, {5, 0, 5}, {8, 0, 5}};
+    PolygonVertexData* pathData[4] = {nullptr, &bend, nullptr, nullptr};
+    Body pipe = Body::extrusionAlongPath(bar, Body(), path, pathData, 4, false, true,
+                                         Point3d::kNull, 1.0, 0.0, MorphingMap::kNull);
+    const double barArea = 16 * std::sin(kTwoPi / 32);
+    report("pipe bend along a path", pipe, barArea * (6 + 5 * 8 * std::sin(kTwoPi / 32)));
+    int tori = 0;
+    for (const Surface* s = pipe.surfaceList(); s != nullptr; s = s->next()) {
+        tori += s->type() == Surface::kTorus;
+    }
+    std::printf("  %-34s %d torus surfaces on the bend\n", "", tori);
 }
