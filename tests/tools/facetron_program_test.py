@@ -123,10 +123,33 @@ def manifold_volume():
 
 
 # Independent figures for the examples: volume and genus (number of through holes).
+def fillet_cut(radius, n):
+    """Area between a square corner and its fillet of the given radius, the quarter circle
+    faceted as n facets per full circle cut it (n / 4 chords from tangent point to tangent
+    point)."""
+    k = n // 4
+    return radius * radius * (1 - 0.5 * k * math.sin(math.pi / 2 / k))
+
+
 def bracket_volume():
-    base, upright = 100 * 60 * 10, 10 * 60 * 70
-    rib = 0.5 * 45 * 45 * 10  # the gusset's part outside both plates
-    return base + upright + rib - 4 * polygon_area(6, 32) * 10
+    # The L profile: two legs, the heel rounded (r 15), the inside corner filled (r 8).
+    profile = 100 * 10 + 10 * 70 - fillet_cut(15, 32) + fillet_cut(8, 32)
+    rib = (0.5 * 45 * 45 - fillet_cut(8, 32)) * 10  # the gusset's part outside the angle
+    return profile * 60 + rib - 4 * polygon_area(6, 32) * 10
+
+
+def revolution_volume(profile, n):
+    """Volume of the profile [(r, z), ...] (r piecewise linear in z, from the axis) turned
+    about the axis in n steps: every section is the regular n-gon of circumradius r(z), so the
+    volume is (n / 2) sin(2 pi / n) times the integral of r^2 dz."""
+    integral = sum((z2 - z1) * (r1 * r1 + r1 * r2 + r2 * r2) / 3
+                   for (r1, z1), (r2, z2) in zip(profile, profile[1:]))
+    return 0.5 * n * math.sin(2 * math.pi / n) * integral
+
+
+def pulley_volume():
+    rim = [(30, 0), (30, 4), (24, 10), (30, 16), (30, 20)]
+    return revolution_volume(rim, 48) - polygon_area(6, 48) * 20
 
 
 def flange_volume():
@@ -140,6 +163,7 @@ EXAMPLES_EXPECTED = {
     # 64 facets put corners of the disc on both axes.
     "flange": (flange_volume, 1e-9, 7, [-60, -60, 0], [60, 60, 30]),
     "manifold": (manifold_volume, 2e-3, 3, None, None),
+    "pulley": (pulley_volume, 1e-9, 1, [-30, -30, 0], [30, 30, 20]),
 }
 
 

@@ -2,12 +2,15 @@
 
 #include <climits>
 #include <cmath>
+#include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <vector>
 
 #include "tools/facetron/JsonDocument.h"
+#include "tools/facetron/ProfilePolygon.h"
 #include "tools/facetron/Progress.h"
 #include "tools/facetron/ToolError.h"
 
@@ -67,7 +70,9 @@ std::string joined(const std::vector<std::string>& names) {
 
 class ModelBuilder {
 public:
-    explicit ModelBuilder(const JsonDocument& doc) : doc_(doc) {}
+    // Files a model names (DXF profiles) are looked for relative to folder.
+    ModelBuilder(const JsonDocument& doc, std::filesystem::path folder)
+        : doc_(doc), folder_(std::move(folder)) {}
 
     Body build();
 
@@ -103,6 +108,17 @@ private:
     Line3d line(const Value& object, const char* key) const;
     Plane plane(const Value& object, const char* key) const;
     double angle(const Value& object, const char* key) const;
+    double angle(const Value& value) const { return number(value) * kPi / 180.0; }
+    bool flag(const Value& object, const char* key, bool fallback) const;
+    Circle3d circle(const Value& object, const char* key) const;
+
+    // Profiles: augmented polygons with arcs and fillets, given corner by corner or read from
+    // a DXF polyline.
+    ProfilePolygon profile(const Value& params) const;
+    ProfilePolygon corners(const Value& list, const Value& params) const;
+    std::unique_ptr<PolygonVertexData> corner(const Value& value, const Value& params,
+                                              Point3d& at) const;
+    MorphingMap morphingMap(const Value& value) const;
 
     // Bodies.
     Body reference(const Value& value);
@@ -129,6 +145,13 @@ private:
     Body scale(const Value& p);
     Body mirror(const Value& p);
     Body section(const Value& p);
+    Body face(const Value& p);
+    Body extrusion(const Value& p);
+    Body pyramid(const Value& p);
+    Body endpointRevolution(const Value& p);
+    Body skin(const Value& p);
+    Body extrusionAlongPath(const Value& p);
+    Body rectangleToCircleReducer(const Value& p);
 
     // Building follows references recursively; a longer chain of bodies built one from another
     // than any model needs is refused before it could exhaust the stack.
@@ -136,6 +159,7 @@ private:
     static constexpr int kMaxApprox = 1000;
 
     const JsonDocument& doc_;
+    const std::filesystem::path folder_;
     const json* bodies_ = nullptr;
     std::optional<int> defaultApprox_;
     std::map<std::string, Body> built_;
@@ -172,6 +196,19 @@ const std::map<std::string, ModelBuilder::Kind>& ModelBuilder::kinds() {
         {"scale", {&ModelBuilder::scale, {"body", "center", "factor"}}},
         {"mirror", {&ModelBuilder::mirror, {"body", "plane"}}},
         {"section", {&ModelBuilder::section, {"body", "plane"}}},
+        {"face", {&ModelBuilder::face, {"points", "dxf", "normal", "approx"}}},
+        {"extrusion",
+         {&ModelBuilder::extrusion, {"points", "dxf", "normal", "approx", "extrusion"}}},
+        {"pyramid", {&ModelBuilder::pyramid, {"points", "dxf", "normal", "approx", "apex"}}},
+        {"endpointRevolution",
+         {&ModelBuilder::endpointRevolution, {"points", "dxf", "normal", "approx", "angle"}}},
+        {"skin", {&ModelBuilder::skin, {"profiles", "closed", "splitIfNotPlanar", "maps"}}},
+        {"extrusionAlongPath",
+         {&ModelBuilder::extrusionAlongPath,
+          {"startProfile", "endProfile", "path", "closed", "checkSelfIntersection", "fixedPoint",
+           "scale", "twistAngle", "map", "approx"}}},
+        {"rectangleToCircleReducer",
+         {&ModelBuilder::rectangleToCircleReducer, {"corner", "sizes", "topCircle", "approx"}}},
     };
     return table;
 }
@@ -565,6 +602,274 @@ Body ModelBuilder::section(const Value& p) {
     return b;
 }
 
+bool ModelBuilder::flag(const Value& object, const char* key, bool fallback) const {
+    const auto v = optional(object, key);
+    if (!v) {
+        return fallback;
+    }
+    if (!v->v.is_boolean()) {
+        throw wrongType(*v, "true or false");
+    }
+    return v->v.get<bool>();
+}
+
+// A circle by centre, normal and radius; the normal is scaled to unit length (a null one is
+// left for the modeler to refuse).
+Circle3d ModelBuilder::circle(const Value& object, const char* key) const {
+    const Value v = required(object, key);
+    expectObject(v, inQuotes(key));
+    checkKeys(v, {"center", "normal", "radius"}, "a circle");
+    const Point3d center = point(v, "center");
+    Vector3d n = vector(v, "normal");
+    const double length = n.length();
+    if (length > 0) {
+        n = n / length;
+    }
+    return Circle3d(Line3d(center, n), number(v, "radius"));
+}
+
+ProfilePolygon ModelBuilder::profile(const Value& params) const {
+    const auto points = optional(params, "points");
+    const auto dxf = optional(params, "dxf");
+    if (points && dxf) {
+        throw ModelError{dxf->pointer, true,
+                         "a profile is given by either \"points\" or \"dxf\", not both"};
+    }
+    if (!points && !dxf) {
+        throw ModelError{params.pointer, false, "a profile needs \"points\" or \"dxf\""};
+    }
+    if (points) {
+        ProfilePolygon profile = corners(*points, params);
+        profile.normal = optionalVector(params, "normal");
+        return profile;
+    }
+    if (const auto normal = optional(params, "normal")) {
+        throw ModelError{normal->pointer, true,
+                         "a profile read from a DXF file takes its normal from the file"};
+    }
+    if (!dxf->v.is_string()) {
+        throw wrongType(*dxf, "the name of a DXF file");
+    }
+    // A relative name is looked for beside the model file, wherever the program runs.
+    const std::filesystem::path path = folder_ / dxf->v.get<std::string>();
+    const int n = approx(params, "approx");
+    try {
+        return readDxfProfile(path.string(), n);
+    } catch (const ProfileFileError& e) {
+        throw ModelError{dxf->pointer, false,
+                         "cannot read a profile from " + path.string() + ": " + e.message};
+    }
+}
+
+ProfilePolygon ModelBuilder::corners(const Value& list, const Value& params) const {
+    if (!list.v.is_array()) {
+        throw wrongType(list, "a list of corners");
+    }
+    ProfilePolygon profile;
+    for (std::size_t i = 0; i < list.v.size(); ++i) {
+        Point3d at;
+        std::unique_ptr<PolygonVertexData> record =
+            corner(Value{list.v[i], JsonDocument::child(list.pointer, i)}, params, at);
+        profile.add(at, std::move(record));
+    }
+    return profile;
+}
+
+// A corner is a point, or an object of a point and at most one way of rounding it or of
+// running on to the next corner: "filletRadius", "bulge", "arcRadius" with "leftCenter", or
+// "circle"; the arc's facets per full circle come from its "approx", else from the node's.
+std::unique_ptr<PolygonVertexData> ModelBuilder::corner(const Value& value, const Value& params,
+                                                        Point3d& at) const {
+    if (value.v.is_array()) {
+        at = point(value);
+        return nullptr;
+    }
+    if (!value.v.is_object()) {
+        throw wrongType(value, "a point or a corner object");
+    }
+    static const std::vector<std::string> ways = {"filletRadius", "bulge", "arcRadius", "circle"};
+    checkKeys(value,
+              {"point", "filletRadius", "bulge", "arcRadius", "leftCenter", "circle", "approx"},
+              "a corner");
+    at = point(value, "point");
+    std::string way;
+    for (const std::string& w : ways) {
+        if (const auto v = optional(value, w.c_str())) {
+            if (!way.empty()) {
+                throw ModelError{v->pointer, true,
+                                 "a corner takes one of " + joined(ways) + ", but this one has " +
+                                     inQuotes(way) + " and " + inQuotes(w)};
+            }
+            way = w;
+        }
+    }
+    const auto leftCenter = optional(value, "leftCenter");
+    if (leftCenter && way != "arcRadius") {
+        throw ModelError{leftCenter->pointer, true, "\"leftCenter\" goes with \"arcRadius\""};
+    }
+    if (way.empty()) {
+        if (const auto a = optional(value, "approx")) {
+            throw ModelError{a->pointer, true,
+                             "\"approx\" goes with an arc or a fillet (" + joined(ways) + ")"};
+        }
+        return nullptr;
+    }
+    const int n = optional(value, "approx") ? approx(value, "approx") : approx(params, "approx");
+    try {
+        if (way == "filletRadius") {
+            return std::make_unique<PolygonVertexData>(PolygonVertexData::kFilletByRadius,
+                                                       number(value, "filletRadius"), n);
+        }
+        if (way == "bulge") {
+            return std::make_unique<PolygonVertexData>(PolygonVertexData::kArcByBulge,
+                                                       number(value, "bulge"), n);
+        }
+        if (way == "arcRadius") {
+            if (!leftCenter) {
+                throw ModelError{value.pointer, false,
+                                 "missing key \"leftCenter\" (which of the two circles)"};
+            }
+            return std::make_unique<PolygonVertexData>(PolygonVertexData::kArcByRadius,
+                                                       number(value, "arcRadius"),
+                                                       flag(value, "leftCenter", false), n);
+        }
+        return std::make_unique<PolygonVertexData>(PolygonVertexData::kArc3d,
+                                                   circle(value, "circle"), n);
+    } catch (ErrorCode code) {
+        throw ModelError{JsonDocument::child(value.pointer, way), true,
+                         way + " failed: " + errorString(code)};
+    }
+}
+
+// A morphing map as a list of [from, to, flags] entries.
+MorphingMap ModelBuilder::morphingMap(const Value& value) const {
+    if (!value.v.is_array()) {
+        throw wrongType(value, "a list of [from, to, flags] entries");
+    }
+    MorphingMap map;
+    for (std::size_t i = 0; i < value.v.size(); ++i) {
+        const Value entry{value.v[i], JsonDocument::child(value.pointer, i)};
+        if (!entry.v.is_array() || entry.v.size() != 3) {
+            throw wrongType(entry, "an entry [from, to, flags]");
+        }
+        int e[3];
+        for (std::size_t k = 0; k < 3; ++k) {
+            e[k] = integer(Value{entry.v[k], JsonDocument::child(entry.pointer, k)});
+        }
+        try {
+            map.add(e[0], e[1], e[2]);
+        } catch (ErrorCode code) {
+            throw ModelError{entry.pointer, false,
+                             std::string("morphing map entry failed: ") + errorString(code)};
+        }
+    }
+    return map;
+}
+
+Body ModelBuilder::face(const Value& p) {
+    ProfilePolygon pr = profile(p);
+    Body b;
+    // The face belongs to the body from its construction on.
+    new Face(pr.points.data(), pr.data.data(), pr.count(), pr.normal, 0, false, &b);
+    return b;
+}
+
+Body ModelBuilder::extrusion(const Value& p) {
+    ProfilePolygon pr = profile(p);
+    const Vector3d along = vector(p, "extrusion");
+    return Body::extrusion(pr.points.data(), pr.data.data(), pr.count(), pr.normal, along);
+}
+
+Body ModelBuilder::pyramid(const Value& p) {
+    ProfilePolygon pr = profile(p);
+    const Point3d apex = point(p, "apex");
+    return Body::pyramid(pr.points.data(), pr.data.data(), pr.count(), pr.normal, apex);
+}
+
+Body ModelBuilder::endpointRevolution(const Value& p) {
+    ProfilePolygon pr = profile(p);
+    const double a = angle(p, "angle");
+    return Body::endpointRevolution(pr.points.data(), pr.data.data(), pr.count(), pr.normal, a,
+                                    approx(p, "approx"));
+}
+
+Body ModelBuilder::skin(const Value& p) {
+    const Value list = required(p, "profiles");
+    if (!list.v.is_array()) {
+        throw wrongType(list, "a list of profile bodies");
+    }
+    std::vector<Body> profiles;
+    profiles.reserve(list.v.size());
+    for (std::size_t i = 0; i < list.v.size(); ++i) {
+        profiles.push_back(reference(Value{list.v[i], JsonDocument::child(list.pointer, i)}));
+    }
+    const bool closed = flag(p, "closed", false);
+    const bool split = flag(p, "splitIfNotPlanar", false);
+    std::vector<MorphingMap> maps;
+    std::vector<MorphingMap*> mapPointers;
+    if (const auto given = optional(p, "maps")) {
+        if (!given->v.is_array()) {
+            throw wrongType(*given, "a list of morphing maps");
+        }
+        // The skin reads one map per joint: one fewer than the profiles, or as many when closed.
+        const std::size_t joints =
+            closed ? profiles.size() : profiles.size() - (profiles.empty() ? 0 : 1);
+        if (given->v.size() != joints) {
+            throw ModelError{given->pointer, false,
+                             "expected " + std::to_string(joints) +
+                                 " morphing maps, one for each joint between profiles, found " +
+                                 std::to_string(given->v.size())};
+        }
+        maps.reserve(joints);
+        for (std::size_t i = 0; i < joints; ++i) {
+            const Value m{given->v[i], JsonDocument::child(given->pointer, i)};
+            maps.push_back(m.v.is_null() ? MorphingMap() : morphingMap(m));
+        }
+        for (MorphingMap& m : maps) {
+            mapPointers.push_back(&m);
+        }
+    }
+    std::vector<Body*> pointers;
+    for (Body& b : profiles) {
+        pointers.push_back(&b);
+    }
+    return Body::skin(pointers.data(), static_cast<int>(pointers.size()), closed, split,
+                      mapPointers.empty() ? nullptr : mapPointers.data());
+}
+
+Body ModelBuilder::extrusionAlongPath(const Value& p) {
+    const Body start = reference(required(p, "startProfile"));
+    const auto endGiven = optional(p, "endProfile");
+    const Body end = endGiven ? reference(*endGiven) : Body();
+    ProfilePolygon path = corners(required(p, "path"), p);
+    const bool closed = flag(p, "closed", false);
+    const bool check = flag(p, "checkSelfIntersection", true);
+    const auto fixedGiven = optional(p, "fixedPoint");
+    // By default the profile grows and turns about where the path starts, which lies in it.
+    const Point3d fixed =
+        fixedGiven ? point(*fixedGiven) : (path.points.empty() ? Point3d::kNull : path.points[0]);
+    const auto scaleGiven = optional(p, "scale");
+    const double factor = scaleGiven ? number(*scaleGiven) : 1.0;
+    const auto twistGiven = optional(p, "twistAngle");
+    const double twist = twistGiven ? angle(*twistGiven) : 0.0;
+    const auto mapGiven = optional(p, "map");
+    const MorphingMap map = mapGiven ? morphingMap(*mapGiven) : MorphingMap();
+    return Body::extrusionAlongPath(start, end, path.points.data(), path.data.data(), path.count(),
+                                    closed, check, fixed, factor, twist, map);
+}
+
+Body ModelBuilder::rectangleToCircleReducer(const Value& p) {
+    const Point3d corner = point(p, "corner");
+    const Value sizes = required(p, "sizes");
+    if (!sizes.v.is_array() || sizes.v.size() != 2) {
+        throw wrongType(sizes, "two sizes [x, y]");
+    }
+    const double x = number(Value{sizes.v[0], JsonDocument::child(sizes.pointer, 0)});
+    const double y = number(Value{sizes.v[1], JsonDocument::child(sizes.pointer, 1)});
+    return Body::rectangleToCircleReducer(corner, Vector2d(x, y), circle(p, "topCircle"),
+                                          approx(p, "approx"));
+}
+
 }  // namespace
 
 Body buildModel(const std::string& sourceName, const std::string& text) {
@@ -576,7 +881,7 @@ Body buildModel(const std::string& sourceName, const std::string& text) {
                         std::to_string(e.position.column) + ": " + e.what());
     }
     try {
-        return ModelBuilder(*doc).build();
+        return ModelBuilder(*doc, std::filesystem::path(sourceName).parent_path()).build();
     } catch (const ModelError& e) {
         const TextPosition at =
             e.atKey ? doc->keyPosition(e.pointer) : doc->valuePosition(e.pointer);
