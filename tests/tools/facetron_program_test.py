@@ -506,6 +506,143 @@ print(json.dumps({"audit": len(doc.audit().errors), "faces": len(faces), "volume
                                delta=1e-5)
 
 
+def dxf_polyline(vertices, closed=True):
+    """A DXF file (R12, entities only) with one 2D POLYLINE of (x, y, bulge) vertices."""
+    pairs = [(0, "SECTION"), (2, "ENTITIES"), (0, "POLYLINE"), (8, "0"), (66, 1),
+             (70, 1 if closed else 0)]
+    for x, y, bulge in vertices:
+        pairs += [(0, "VERTEX"), (8, "0"), (10, x), (20, y), (30, 0.0), (42, bulge)]
+    pairs += [(0, "SEQEND"), (0, "ENDSEC"), (0, "EOF")]
+    return "".join(f"{code:3d}\n{value}\n" for code, value in pairs)
+
+
+# A slot: the rectangle (0, -1)-(4, 1) with half circles of radius 1 on its short sides, as
+# points with arcs given each way the library knows, and as a DXF polyline with bulges.
+SLOT_DXF = dxf_polyline([(0, -1, 0), (4, -1, 1), (4, 1, 0), (0, 1, 1)])
+SLOT_AREA_16 = 8 + polygon_area(1, 16)  # two half circles of 8 facets each make one 16-gon
+SLOT_CORNERS = {
+    "bulge": [[0, -1, 0], {"point": [4, -1, 0], "bulge": 1}, [4, 1, 0],
+              {"point": [0, 1, 0], "bulge": 1}],
+    "arcRadius": [[0, -1, 0], {"point": [4, -1, 0], "arcRadius": 1, "leftCenter": True},
+                  [4, 1, 0], {"point": [0, 1, 0], "arcRadius": 1, "leftCenter": True}],
+    "circle": [[0, -1, 0],
+               {"point": [4, -1, 0], "circle": {"center": [4, 0, 0], "normal": [0, 0, 1],
+                                                "radius": 1}},
+               [4, 1, 0],
+               {"point": [0, 1, 0], "circle": {"center": [0, 0, 0], "normal": [0, 0, 1],
+                                               "radius": 1}}],
+}
+SQUARE = [[0, 0, 0], [2, 0, 0], [2, 2, 0], [0, 2, 0]]
+
+
+class ProfileNodesTest(ProgramTest):
+    def body(self, node, approx=16, files=None):
+        """Builds the one-body model of node and returns its report."""
+        for name, text in (files or {}).items():
+            self.write(name, text)
+        out = self.build_model("m", {"approx": approx, "bodies": {"a": node}})
+        r = self.report(out)["bodies"][0]
+        self.assertTrue(r["valid"])
+        return r
+
+    def test_sweeps_have_the_volumes_of_their_formulas(self):
+        square_face = {"face": {"points": SQUARE}}
+        big_face = {"face": {"points": [[-1, -1, 3], [3, -1, 3], [3, 3, 3], [-1, 3, 3]]}}
+        # A plate 40 x 20 with two corners filleted (r 5, 32 facets a circle), 10 thick.
+        plate = [[0, 0, 0], {"point": [40, 0, 0], "filletRadius": 5},
+                 {"point": [40, 20, 0], "filletRadius": 5}, [0, 20, 0]]
+        # A half disc (radius 1, 8 chords) from its diameter on the x axis, and a ring
+        # section 2..3 x 0..4 in the x-z plane, turned about the z axis.
+        half_disc = [{"point": [-1, 0, 0], "circle": {"center": [0, 0, 0], "normal": [0, 0, -1],
+                                                     "radius": 1}}, [1, 0, 0]]
+        half_disc_r = [(math.sin(math.pi * j / 8), -math.cos(math.pi * j / 8)) for j in range(9)]
+        cases = [
+            ("extrusion with fillets",
+             {"extrusion": {"points": plate, "extrusion": [0, 0, 10], "approx": 32}},
+             (800 - 2 * fillet_cut(5, 32)) * 10),
+            ("slanted extrusion", {"extrusion": {"points": SQUARE, "extrusion": [1, 2, 3]}},
+             4 * 3),
+            ("pyramid", {"pyramid": {"points": SQUARE, "apex": [5, 5, 9]}}, 4 * 9 / 3),
+            ("endpointRevolution of a rectangle",
+             {"endpointRevolution": {"points": [[0, 0, 0], [3, 0, 0], [3, 0, 4], [0, 0, 4]],
+                                     "normal": [0, -1, 0], "angle": 360, "approx": 32}},
+             revolution_volume([(3, 0), (3, 4)], 32)),
+            ("endpointRevolution of a half disc",
+             {"endpointRevolution": {"points": half_disc, "normal": [0, 0, 1], "angle": 360}},
+             revolution_volume(half_disc_r, 16)),
+            ("half a turn", {"endpointRevolution": {
+                "points": [[0, 0, 0], [3, 0, 0], [3, 0, 4], [0, 0, 4]], "normal": [0, -1, 0],
+                "angle": 180, "approx": 32}}, revolution_volume([(3, 0), (3, 4)], 32) / 2),
+            ("skin of two squares (a frustum)", {"skin": {"profiles": [square_face, big_face]}},
+             3 / 3 * (4 + 16 + 8)),
+            ("extrusionAlongPath",
+             {"extrusionAlongPath": {"startProfile": square_face,
+                                     "path": [[1, 1, 0], [1, 1, 5]]}}, 4 * 5),
+            ("extrusionAlongPath growing (a frustum)",
+             {"extrusionAlongPath": {"startProfile": square_face, "path": [[1, 1, 0], [1, 1, 5]],
+                                     "scale": 2}}, 5 / 3 * (4 + 16 + 8)),
+            ("extrusionAlongPath round a filleted corner",
+             {"extrusionAlongPath": {"startProfile": {"face": {"points": [[-1, -1, 0], [1, -1, 0],
+                                                                          [1, 1, 0], [-1, 1, 0]]}},
+                                     "path": [[0, 0, 0], {"point": [0, 0, 10], "filletRadius": 4},
+                                              [10, 0, 10]], "approx": 32}},
+             None),
+        ]
+        for name, node, volume in cases:
+            with self.subTest(node=name):
+                r = self.body(node)
+                if volume is not None:
+                    self.assertAlmostEqual(r["volume"] / volume, 1.0, delta=1e-9)
+                else:
+                    # A square bar bent round a quarter circle: straight lengths 6 + 6, and a
+                    # bend whose volume by Pappus lies between those of its chords' radii.
+                    bend = 4 * math.pi / 2 * 4
+                    self.assertLess(abs(r["volume"] - (4 * 12 + bend)), 0.05 * bend)
+
+    def test_arcs_given_every_way_and_from_a_dxf_file_make_the_same_slot(self):
+        for way, corners in SLOT_CORNERS.items():
+            with self.subTest(way=way):
+                r = self.body({"extrusion": {"points": corners, "extrusion": [0, 0, 2]}})
+                self.assertAlmostEqual(r["volume"], SLOT_AREA_16 * 2, delta=1e-9)
+        # The file is found beside the model wherever the program runs.
+        self.write("slot.dxf", SLOT_DXF)
+        model = self.write("m.json", json.dumps(
+            {"approx": 16, "bodies": {"a": {"extrusion": {"dxf": "slot.dxf",
+                                                        "extrusion": [0, 0, 2]}}}}))
+        elsewhere = tempfile.TemporaryDirectory()
+        self.addCleanup(elsewhere.cleanup)
+        self.ok("build", model, "-o", self.path("m.fct"), cwd=elsewhere.name)
+        self.assertAlmostEqual(self.report(self.path("m.fct"))["bodies"][0]["volume"],
+                               SLOT_AREA_16 * 2, delta=1e-9)
+
+    def test_reducer_is_the_convex_hull_of_its_rectangle_and_circle(self):
+        r = self.body({"rectangleToCircleReducer": {
+            "corner": [0, 0, 0], "sizes": [4, 2],
+            "topCircle": {"center": [2, 1, 5], "normal": [0, 0, 1], "radius": 1}}}, approx=32)
+        circle = [[2 + math.cos(2 * math.pi * k / 32), 1 + math.sin(2 * math.pi * k / 32), 5]
+                  for k in range(32)]
+        hull = self.body({"convexHull": {"points": [[0, 0, 0], [4, 0, 0], [4, 2, 0], [0, 2, 0]]
+                                         + circle}})
+        self.assertAlmostEqual(r["volume"], hull["volume"], delta=1e-9)
+        # A frustum-like transition lies between the prism on the circle and that on the
+        # rectangle.
+        self.assertTrue(polygon_area(1, 32) * 5 < r["volume"] < 8 * 5)
+
+    def test_skin_through_a_morphing_map_joins_a_triangle_to_a_square(self):
+        triangle = {"face": {"points": [[0, 0, 0], [2, 0, 0], [2, 2, 0]]}}
+        square = {"face": {"points": [[0, 0, 1], [2, 0, 1], [2, 2, 1], [0, 2, 1]]}}
+        r = self.body({"skin": {"profiles": [triangle, square], "splitIfNotPlanar": True,
+                                "maps": [[[0, 0, 0], [1, 1, 0], [2, 2, 0], [2, 3, 0]]]}})
+        # Every vertex lies in z = 0 or z = 1: a prismatoid, whose volume is
+        # (A0 + 4 M + A1) / 6 with M the middle section, the polygon of the side edges'
+        # midpoints. The last side is not planar and is split along one diagonal or the other.
+        def shoelace(p):
+            return 0.5 * abs(sum(x1 * y2 - x2 * y1 for (x1, y1), (x2, y2) in zip(p, p[1:] + p[:1])))
+        volumes = [(2 + 4 * shoelace([(0, 0), (2, 0), (2, 2), (1, 2), diagonal]) + 4) / 6
+                   for diagonal in ((1, 1), (0, 1))]
+        self.assertTrue(any(abs(r["volume"] - v) < 1e-9 for v in volumes), (r["volume"], volumes))
+
+
 class FailuresTest(ProgramTest):
     def fails(self, *args, message):
         r = run(*args)

@@ -816,8 +816,9 @@ Body ModelBuilder::skin(const Value& p) {
             closed ? profiles.size() : profiles.size() - (profiles.empty() ? 0 : 1);
         if (given->v.size() != joints) {
             throw ModelError{given->pointer, false,
-                             "expected " + std::to_string(joints) +
-                                 " morphing maps, one for each joint between profiles, found " +
+                             "a skin of " + std::to_string(profiles.size()) + " profiles takes " +
+                                 std::to_string(joints) +
+                                 " morphing maps (one per joint, null for vertex to vertex), not " +
                                  std::to_string(given->v.size())};
         }
         maps.reserve(joints);
