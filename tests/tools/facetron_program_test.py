@@ -702,6 +702,73 @@ class FailuresTest(ProgramTest):
              '  "axis": {"point": [0,0,0], "direction": [0,0,1]}, @"angel": 5}}}}',
              'unknown key "angel" in a rotate'),
             (deep, 'values are nested too deeply'),
+            # Profiles and sweeps.
+            ('{"bodies": {"a": {"extrusion": @{"points": [[0,0,0],[1,0,0],[0,1,0]]}}}}',
+             'missing key "extrusion"'),
+            ('{"bodies": {"a": {"extrusion": @{"extrusion": [0,0,1]}}}}',
+             'a profile needs "points" or "dxf"'),
+            ('{"bodies": {"a": {"face": {"points": [[0,0,0],[1,0,0],[0,1,0]], @"dxf": "p.dxf"}}}}',
+             'a profile is given by either "points" or "dxf", not both'),
+            ('{"bodies": {"a": {"face": {"dxf": "p.dxf", @"normal": [0,0,1]}}}}',
+             'a profile read from a DXF file takes its normal from the file'),
+            ('{"bodies": {"a": {"face": {"dxf": @["p.dxf"]}}}}',
+             'expected the name of a DXF file, found an array'),
+            ('{"bodies": {"a": {"face": {"points": @{"point": [0,0,0]}}}}}',
+             'expected a list of corners, found an object'),
+            ('{"bodies": {"a": {"face": {"points": [[0,0,0],@5,[0,1,0]]}}}}',
+             'expected a point or a corner object, found a number'),
+            ('{"bodies": {"a": {"face": {"points": [[0,0,0],\n {"point": [1,0,0], @"fillet": 1}, [0,1,0]]}}}}',
+             'unknown key "fillet" in a corner (known keys: point, filletRadius, bulge'),
+            ('{"approx": 8, "bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], "filletRadius": @"1"}, [0,1,0]]}}}}',
+             'expected a number, found a string'),
+            ('{"approx": 8, "bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], "filletRadius": 1, @"bulge": 0.5}, [0,1,0]]}}}}',
+             'a corner takes one of filletRadius, bulge, arcRadius, circle, but this one has'
+             ' "filletRadius" and "bulge"'),
+            ('{"approx": 8, "bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], "bulge": 1, @"leftCenter": true}, [0,1,0]]}}}}',
+             '"leftCenter" goes with "arcRadius"'),
+            ('{"approx": 8, "bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' @{"point": [1,0,0], "arcRadius": 1}, [0,1,0]]}}}}',
+             'missing key "leftCenter"'),
+            ('{"bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], @"approx": 8}, [0,1,0]]}}}}',
+             '"approx" goes with an arc or a fillet'),
+            ('{"bodies": {"a": {"face": @{"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], "filletRadius": 0.1}, [0,1,0]]}}}}',
+             'missing key "approx" (or a model-wide "approx")'),
+            ('{"approx": 8, "bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], @"filletRadius": -1}, [0,1,0]]}}}}',
+             'filletRadius failed: eFilletRadiusMustBePositive'),
+            ('{"bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], "bulge": 1, "approx": @3000}, [0,1,0]]}}}}',
+             'at most 1000 facets around a circle'),
+            ('{"bodies": {"a": {"face": {"points": [[0,0,0],\n'
+             ' {"point": [1,0,0], "circle": @{"center": [0,0,0], "radius": 1}}, [0,1,0]]}}}}',
+             'missing key "normal"'),
+            ('{"bodies": {"a": {"skin": {"profiles": @"b"}}}}',
+             'expected a list of profile bodies, found a string'),
+            ('{"bodies": {"a": {"skin": {"profiles": ["b", "b"], "closed": @1}},\n'
+             ' "b": {"face": {"points": [[0,0,0],[1,0,0],[0,1,0]]}}}, "output": "a"}',
+             'expected true or false, found a number'),
+            ('{"bodies": {"a": {"skin": {"profiles": ["b", "b"], "maps": @[null, null]}},\n'
+             ' "b": {"face": {"points": [[0,0,0],[1,0,0],[0,1,0]]}}}, "output": "a"}',
+             'a skin of 2 profiles takes 1 morphing maps (one per joint, null for vertex to'
+             ' vertex), not 2'),
+            ('{"bodies": {"a": {"skin": {"profiles": ["b", "b"], "maps": [[@[0, 1]]]}},\n'
+             ' "b": {"face": {"points": [[0,0,0],[1,0,0],[0,1,0]]}}}, "output": "a"}',
+             'expected an entry [from, to, flags], found an array'),
+            ('{"bodies": {"a": {"skin": {"profiles": ["b", "b"], "maps": [[@[0, -1, 0]]]}},\n'
+             ' "b": {"face": {"points": [[0,0,0],[1,0,0],[0,1,0]]}}}, "output": "a"}',
+             'morphing map entry failed: eNegativeIndexInMorphingMap'),
+            ('{"bodies": {"a": {"extrusionAlongPath": @{"path": [[0,0,0],[0,0,1]]}}}}',
+             'missing key "startProfile"'),
+            ('{"bodies": {"a": {"extrusionAlongPath": {"startProfile": "a", "path": [@0,0,1]}}}}',
+             'expected a point or a corner object, found a number'),
+            ('{"bodies": {"a": {"rectangleToCircleReducer": {"corner": [0,0,0], "sizes": @[1],\n'
+             ' "topCircle": {"center": [0,0,1], "normal": [0,0,1], "radius": 1}, "approx": 8}}}}',
+             'expected two sizes [x, y], found an array'),
         ]
         valid = '{"bodies": {"a": {"box": {"corner": [0,0,0], "size": [1,1,1]}}}}'
         self.ok("build", self.write("m.json", valid), "-o", self.path("m.fct"))
@@ -730,6 +797,32 @@ class FailuresTest(ProgramTest):
              '1:19: section failed: eBadPlane'),
             ({"bodies": {"a": {"convexHull": {"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0]]}}}},
              '1:19: convexHull failed: eAtLeast4NonCoplanarPointsRequired'),
+            # Profiles that make no body: crossed, flat against the sweep, a fillet too large for
+            # its corner, an apex in the plane, a path along the profile.
+            ({"bodies": {"a": {"extrusion": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [2, 2, 0]],
+                                             "extrusion": [0, 0, 1]}}}},
+             '1:19: extrusion failed: eBadNormal'),
+            ({"bodies": {"a": {"extrusion": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]],
+                                             "extrusion": [1, 0, 0]}}}},
+             '1:19: extrusion failed: eExtrusionVectorMustNotBeParallelToPolygon'),
+            ({"approx": 16, "bodies": {"a": {"extrusion": {
+                "points": [[0, 0, 0], [2, 0, 0], {"point": [2, 2, 0], "filletRadius": 5}, [0, 2, 0]],
+                "extrusion": [0, 0, 1]}}}},
+             '1:33: extrusion failed: eCannotCreateFillet'),
+            ({"bodies": {"a": {"pyramid": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]],
+                                           "apex": [1, 1, 0]}}}},
+             '1:19: pyramid failed: eApexMustNotLieInPolygon'),
+            ({"bodies": {"a": {"extrusionAlongPath": {
+                "startProfile": {"face": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]]}},
+                "path": [[0, 0, 0], [3, 0, 0]]}}}},
+             '1:19: extrusionAlongPath failed: eStartProfileIsParallelWithFirstPathSegment'),
+            ({"approx": 16, "bodies": {"a": {"endpointRevolution": {
+                "points": [[0, 0, 0], [3, 0, 0], [3, 0, 4], [0, 0, 4]], "angle": 0}}}},
+             '1:33: endpointRevolution failed: eAngleMustNotBeZero'),
+            ({"bodies": {"a": {"rectangleToCircleReducer": {
+                "corner": [0, 0, 0], "sizes": [2, 2], "approx": 8,
+                "topCircle": {"center": [1, 1, -1], "normal": [0, 0, 1], "radius": 1}}}}},
+             '1:19: rectangleToCircleReducer failed: eTopCircleMustLieAboveBaseRectangle'),
         ]
         for model, expected in cases:
             with self.subTest(expected=expected):
@@ -739,6 +832,27 @@ class FailuresTest(ProgramTest):
         self.fails("section", a, "--plane", "0,0,0,1", "-o", self.path("s.fct"),
                    message="section of " + a + " failed: eBadPlane")
         self.assertFalse(os.path.exists(self.path("s.fct")))
+
+    def test_bad_dxf_profiles_name_their_file(self):
+        self.write("open.dxf", dxf_polyline([(0, 0, 0), (1, 0, 0), (0, 1, 0)], closed=False))
+        self.write("text.dxf", "hello, world\n")
+        self.write("cut.dxf", SLOT_DXF[:len(SLOT_DXF) // 2])
+        os.mkdir(self.path("folder.dxf"))
+        cases = [
+            ("missing.dxf", "No such file or directory"),
+            ("folder.dxf", "not a regular file"),
+            ("open.dxf", "ePolylineMustBeClosed"),
+            ("text.dxf", "eEntitiesSectionNotFoundInDxfFile"),
+            ("cut.dxf", "eBadDxfFile"),
+        ]
+        for name, problem in cases:
+            with self.subTest(file=name):
+                model = self.write("m.json", '{"approx": 16, "bodies": {"a": {"extrusion":\n'
+                                   f' {{"dxf": "{name}", "extrusion": [0, 0, 1]}}}}}}}}')
+                self.fails("build", model, "-o", self.path("m.fct"),
+                           message=f"{model}:2:10: cannot read a profile from "
+                                   f"{self.path(name)}: {problem}")
+                self.assertFalse(os.path.exists(self.path("m.fct")))
 
     def test_bad_body_files_give_their_read_error(self):
         good = self.build_model("a", self.box_model([0, 0, 0], [1, 1, 1]))

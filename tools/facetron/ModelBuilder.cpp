@@ -714,27 +714,34 @@ std::unique_ptr<PolygonVertexData> ModelBuilder::corner(const Value& value, cons
         }
         return nullptr;
     }
-    const int n = optional(value, "approx") ? approx(value, "approx") : approx(params, "approx");
+    // The arc's own parameters are read before its facet count, so that a mistake in them is
+    // what is reported.
+    const auto facets = [&] {
+        return optional(value, "approx") ? approx(value, "approx") : approx(params, "approx");
+    };
     try {
         if (way == "filletRadius") {
-            return std::make_unique<PolygonVertexData>(PolygonVertexData::kFilletByRadius,
-                                                       number(value, "filletRadius"), n);
+            const double radius = number(value, "filletRadius");
+            return std::make_unique<PolygonVertexData>(PolygonVertexData::kFilletByRadius, radius,
+                                                       facets());
         }
         if (way == "bulge") {
-            return std::make_unique<PolygonVertexData>(PolygonVertexData::kArcByBulge,
-                                                       number(value, "bulge"), n);
+            const double bulge = number(value, "bulge");
+            return std::make_unique<PolygonVertexData>(PolygonVertexData::kArcByBulge, bulge,
+                                                       facets());
         }
         if (way == "arcRadius") {
+            const double radius = number(value, "arcRadius");
             if (!leftCenter) {
                 throw ModelError{value.pointer, false,
                                  "missing key \"leftCenter\" (which of the two circles)"};
             }
-            return std::make_unique<PolygonVertexData>(PolygonVertexData::kArcByRadius,
-                                                       number(value, "arcRadius"),
-                                                       flag(value, "leftCenter", false), n);
+            const bool left = flag(value, "leftCenter", false);
+            return std::make_unique<PolygonVertexData>(PolygonVertexData::kArcByRadius, radius,
+                                                       left, facets());
         }
-        return std::make_unique<PolygonVertexData>(PolygonVertexData::kArc3d,
-                                                   circle(value, "circle"), n);
+        const Circle3d c = circle(value, "circle");
+        return std::make_unique<PolygonVertexData>(PolygonVertexData::kArc3d, c, facets());
     } catch (ErrorCode code) {
         throw ModelError{JsonDocument::child(value.pointer, way), true,
                          way + " failed: " + errorString(code)};
@@ -839,9 +846,6 @@ Body ModelBuilder::skin(const Value& p) {
 }
 
 Body ModelBuilder::extrusionAlongPath(const Value& p) {
-    const Body start = reference(required(p, "startProfile"));
-    const auto endGiven = optional(p, "endProfile");
-    const Body end = endGiven ? reference(*endGiven) : Body();
     ProfilePolygon path = corners(required(p, "path"), p);
     const bool closed = flag(p, "closed", false);
     const bool check = flag(p, "checkSelfIntersection", true);
@@ -855,6 +859,9 @@ Body ModelBuilder::extrusionAlongPath(const Value& p) {
     const double twist = twistGiven ? angle(*twistGiven) : 0.0;
     const auto mapGiven = optional(p, "map");
     const MorphingMap map = mapGiven ? morphingMap(*mapGiven) : MorphingMap();
+    const Body start = reference(required(p, "startProfile"));
+    const auto endGiven = optional(p, "endProfile");
+    const Body end = endGiven ? reference(*endGiven) : Body();
     return Body::extrusionAlongPath(start, end, path.points.data(), path.data.data(), path.count(),
                                     closed, check, fixed, factor, twist, map);
 }
