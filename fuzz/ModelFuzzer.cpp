@@ -1,6 +1,7 @@
 // Feeds arbitrary text to the facetron program's model reader. Any input must either build a
 // body or be refused with one ToolError message that names a line and a column, without crash,
-// leak, undefined behaviour or hang.
+// leak, undefined behaviour or hang. Profile files are refused (the DXF polyline reader has a
+// fuzzer of its own), so that made-up names cannot reach files on the machine.
 //
 // A run, from the repository root after building in build/fuzz (see CMakeLists.txt):
 //   mkdir -p /tmp/model-corpus
@@ -19,7 +20,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     try {
-        const Facetron::Body body = FacetronTool::buildModel("m.json", text);
+        const Facetron::Body body =
+            FacetronTool::buildModel("m.json", text, FacetronTool::ModelFiles::kRefuse);
     } catch (const FacetronTool::ToolError& e) {
         const std::string message = e.what();
         // "m.json:LINE:COLUMN: what is wrong", on one line.

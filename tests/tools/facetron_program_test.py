@@ -322,6 +322,14 @@ class ExamplesTest(ProgramTest):
                         self.assertAlmostEqual(got, want, delta=1e-9 * max(1.0, abs(want)))
 
 
+    def test_readme_shows_the_bracket_model_as_it_is(self):
+        with open(os.path.join(EXAMPLES, "..", "README.md")) as f:
+            readme = f.read()
+        block = readme[readme.index("```json\n") + 8:]
+        with open(os.path.join(EXAMPLES, "bracket", "bracket.json")) as f:
+            self.assertEqual(json.loads(block[:block.index("```")]), json.load(f))
+
+
 class CommandsTest(ProgramTest):
     def test_help_on_every_command(self):
         for command in ([], ["build"], ["report"], ["mesh"], ["draw"], ["boolean"], ["section"]):

@@ -71,8 +71,8 @@ std::string joined(const std::vector<std::string>& names) {
 class ModelBuilder {
 public:
     // Files a model names (DXF profiles) are looked for relative to folder.
-    ModelBuilder(const JsonDocument& doc, std::filesystem::path folder)
-        : doc_(doc), folder_(std::move(folder)) {}
+    ModelBuilder(const JsonDocument& doc, std::filesystem::path folder, ModelFiles files)
+        : doc_(doc), folder_(std::move(folder)), files_(files) {}
 
     Body build();
 
@@ -160,6 +160,7 @@ private:
 
     const JsonDocument& doc_;
     const std::filesystem::path folder_;
+    const ModelFiles files_;
     const json* bodies_ = nullptr;
     std::optional<int> defaultApprox_;
     std::map<std::string, Body> built_;
@@ -653,6 +654,9 @@ ProfilePolygon ModelBuilder::profile(const Value& params) const {
     // A relative name is looked for beside the model file, wherever the program runs.
     const std::filesystem::path path = folder_ / dxf->v.get<std::string>();
     const int n = approx(params, "approx");
+    if (files_ == ModelFiles::kRefuse) {
+        throw ModelError{dxf->pointer, false, "profile files are not read here"};
+    }
     try {
         return readDxfProfile(path.string(), n);
     } catch (const ProfileFileError& e) {
@@ -880,7 +884,7 @@ Body ModelBuilder::rectangleToCircleReducer(const Value& p) {
 
 }  // namespace
 
-Body buildModel(const std::string& sourceName, const std::string& text) {
+Body buildModel(const std::string& sourceName, const std::string& text, ModelFiles files) {
     std::optional<JsonDocument> doc;
     try {
         doc.emplace(text);
@@ -889,7 +893,7 @@ Body buildModel(const std::string& sourceName, const std::string& text) {
                         std::to_string(e.position.column) + ": " + e.what());
     }
     try {
-        return ModelBuilder(*doc, std::filesystem::path(sourceName).parent_path()).build();
+        return ModelBuilder(*doc, std::filesystem::path(sourceName).parent_path(), files).build();
     } catch (const ModelError& e) {
         const TextPosition at =
             e.atKey ? doc->keyPosition(e.pointer) : doc->valuePosition(e.pointer);
