@@ -817,6 +817,11 @@ class FailuresTest(ProgramTest):
                 "points": [[0, 0, 0], [2, 0, 0], {"point": [2, 2, 0], "filletRadius": 5}, [0, 2, 0]],
                 "extrusion": [0, 0, 1]}}}},
              '1:33: extrusion failed: eCannotCreateFillet'),
+            ({"bodies": {"a": {"face": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0], [2, 2, 0]]}}}},
+             '1:19: face failed: eBadNormal'),
+            ({"approx": 16, "bodies": {"a": {"face": {
+                "points": [[0, 0, 0], [2, 0, 0], {"point": [2, 2, 0], "filletRadius": 5}, [0, 2, 0]]}}}},
+             '1:33: face failed: eCannotCreateFillet'),
             ({"bodies": {"a": {"pyramid": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]],
                                            "apex": [1, 1, 0]}}}},
              '1:19: pyramid failed: eApexMustNotLieInPolygon'),
