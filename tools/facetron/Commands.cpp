@@ -53,8 +53,9 @@ void requireBodyExtension(const std::string& path) {
 }
 
 void printWritten(const std::string& path, const Body& body) {
+    // Adding 0 turns the -0 of a flat body (a lone face) into 0.
     std::printf("wrote %s: %d faces, volume %.10g\n", path.c_str(), body.faceCount(),
-                body.volume());
+                body.volume() + 0.0);
 }
 
 }  // namespace
