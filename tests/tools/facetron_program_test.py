@@ -589,6 +589,26 @@ class ProfileNodesTest(ProgramTest):
             ("extrusionAlongPath growing (a frustum)",
              {"extrusionAlongPath": {"startProfile": square_face, "path": [[1, 1, 0], [1, 1, 5]],
                                      "scale": 2}}, 5 / 3 * (4 + 16 + 8)),
+            ("extrusion growing (a frustum)",
+             {"extrusion": {"points": SQUARE, "extrusion": [0, 0, 5], "scale": 2}},
+             5 / 3 * (4 + 16 + 8)),
+            ("extrusion growing about a given point",
+             {"extrusion": {"points": SQUARE, "extrusion": [0, 0, 5], "scale": 0.5,
+                            "fixedPoint": [1, 1, 0]}}, 5 / 3 * (4 + 1 + 2)),
+            ("axisRevolution of a ring section",
+             {"axisRevolution": {"points": [[2, 0, 0], [3, 0, 0], [3, 0, 4], [2, 0, 4]],
+                                 "axis": {"point": [0, 0, 0], "direction": [0, 0, 1]},
+                                 "angle": 360, "approx": 32}},
+             revolution_volume([(3, 0), (3, 4)], 32) - revolution_volume([(2, 0), (2, 4)], 32)),
+            ("axisRevolution, a quarter turn",
+             {"axisRevolution": {"points": [[2, 0, 0], [3, 0, 0], [3, 0, 4], [2, 0, 4]],
+                                 "axis": {"point": [0, 0, 0], "direction": [0, 0, 1]},
+                                 "angle": 90, "approx": 32}},
+             (revolution_volume([(3, 0), (3, 4)], 32)
+              - revolution_volume([(2, 0), (2, 4)], 32)) / 4),
+            ("extrusionAlongPath into an end profile (a frustum)",
+             {"extrusionAlongPath": {"startProfile": square_face, "endProfile": big_face,
+                                     "path": [[1, 1, 0], [1, 1, 3]]}}, 3 / 3 * (4 + 16 + 8)),
             ("extrusionAlongPath round a filleted corner",
              {"extrusionAlongPath": {"startProfile": {"face": {"points": [[-1, -1, 0], [1, -1, 0],
                                                                           [1, 1, 0], [-1, 1, 0]]}},
@@ -755,6 +775,10 @@ class FailuresTest(ProgramTest):
             ('{"bodies": {"a": {"face": {"points": [[0,0,0],\n'
              ' {"point": [1,0,0], "circle": @{"center": [0,0,0], "radius": 1}}, [0,1,0]]}}}}',
              'missing key "normal"'),
+            ('{"bodies": {"a": {"axisRevolution": @{"points": [[2,0,0],[3,0,0],[3,0,4]],\n'
+             ' "angle": 90, "approx": 8}}}}', 'missing key "axis"'),
+            ('{"bodies": {"a": {"extrusion": {"points": [[2,0,0],[3,0,0],[3,0,4]],\n'
+             ' "extrusion": [0,1,0], "scale": @"2"}}}}', 'expected a number, found a string'),
             ('{"bodies": {"a": {"skin": {"profiles": @"b"}}}}',
              'expected a list of profile bodies, found a string'),
             ('{"bodies": {"a": {"skin": {"profiles": ["b", "b"], "closed": @1}},\n'
@@ -822,6 +846,14 @@ class FailuresTest(ProgramTest):
             ({"approx": 16, "bodies": {"a": {"face": {
                 "points": [[0, 0, 0], [2, 0, 0], {"point": [2, 2, 0], "filletRadius": 5}, [0, 2, 0]]}}}},
              '1:33: face failed: eCannotCreateFillet'),
+            ({"bodies": {"a": {"axisRevolution": {
+                "points": [[0, 0, 0], [3, 0, 0], [3, 0, 4], [0, 0, 4]],
+                "axis": {"point": [0, 0, 0], "direction": [0, 0, 1]}, "angle": 360, "approx": 16}}}},
+             '1:19: axisRevolution failed: eAxisOfRevolutionIntersectsPolygon'),
+            ({"bodies": {"a": {"extrusion": {"points": [[0, 0, 0], [2, 0, 0], [2, 2, 0], [0, 2, 0]],
+                                             "extrusion": [0, 0, 1], "scale": 2,
+                                             "fixedPoint": [0, 0, 1]}}}},
+             '1:19: extrusion failed: eFixedPointMustLieInPolygonPlane'),
             ({"bodies": {"a": {"pyramid": {"points": [[0, 0, 0], [2, 0, 0], [0, 2, 0]],
                                            "apex": [1, 1, 0]}}}},
              '1:19: pyramid failed: eApexMustNotLieInPolygon'),

@@ -149,6 +149,15 @@ private:
     Body extrusion(const Value& p);
     Body pyramid(const Value& p);
     Body endpointRevolution(const Value& p);
+    Body axisRevolution(const Value& p);
+    // The fixed point, scale and twist of the long extrusion and axis revolution, when any of
+    // them is given.
+    struct Growth {
+        Point3d fixedPoint;
+        double scale;
+        double twistAngle;
+    };
+    std::optional<Growth> growth(const Value& p, const ProfilePolygon& profile) const;
     Body skin(const Value& p);
     Body extrusionAlongPath(const Value& p);
     Body rectangleToCircleReducer(const Value& p);
@@ -199,10 +208,15 @@ const std::map<std::string, ModelBuilder::Kind>& ModelBuilder::kinds() {
         {"section", {&ModelBuilder::section, {"body", "plane"}}},
         {"face", {&ModelBuilder::face, {"points", "dxf", "normal", "approx"}}},
         {"extrusion",
-         {&ModelBuilder::extrusion, {"points", "dxf", "normal", "approx", "extrusion"}}},
+         {&ModelBuilder::extrusion,
+          {"points", "dxf", "normal", "approx", "extrusion", "fixedPoint", "scale", "twistAngle"}}},
         {"pyramid", {&ModelBuilder::pyramid, {"points", "dxf", "normal", "approx", "apex"}}},
         {"endpointRevolution",
          {&ModelBuilder::endpointRevolution, {"points", "dxf", "normal", "approx", "angle"}}},
+        {"axisRevolution",
+         {&ModelBuilder::axisRevolution,
+          {"points", "dxf", "normal", "approx", "axis", "angle", "fixedPoint", "scale",
+           "twistAngle"}}},
         {"skin", {&ModelBuilder::skin, {"profiles", "closed", "splitIfNotPlanar", "maps"}}},
         {"extrusionAlongPath",
          {&ModelBuilder::extrusionAlongPath,
@@ -785,9 +799,36 @@ Body ModelBuilder::face(const Value& p) {
     return b;
 }
 
+// Without a fixedPoint the profile grows and turns about its first point, which lies in its
+// plane as the library requires.
+std::optional<ModelBuilder::Growth> ModelBuilder::growth(const Value& p,
+                                                         const ProfilePolygon& profile) const {
+    const auto fixedGiven = optional(p, "fixedPoint");
+    const auto scaleGiven = optional(p, "scale");
+    const auto twistGiven = optional(p, "twistAngle");
+    if (!fixedGiven && !scaleGiven && !twistGiven) {
+        return std::nullopt;
+    }
+    Growth g{profile.points.empty() ? Point3d::kNull : profile.points[0], 1.0, 0.0};
+    if (fixedGiven) {
+        g.fixedPoint = point(*fixedGiven);
+    }
+    if (scaleGiven) {
+        g.scale = number(*scaleGiven);
+    }
+    if (twistGiven) {
+        g.twistAngle = angle(*twistGiven);
+    }
+    return g;
+}
+
 Body ModelBuilder::extrusion(const Value& p) {
     ProfilePolygon pr = profile(p);
     const Vector3d along = vector(p, "extrusion");
+    if (const auto g = growth(p, pr)) {
+        return Body::extrusion(pr.points.data(), pr.data.data(), pr.count(), pr.normal, along,
+                               g->fixedPoint, g->scale, g->twistAngle);
+    }
     return Body::extrusion(pr.points.data(), pr.data.data(), pr.count(), pr.normal, along);
 }
 
@@ -802,6 +843,19 @@ Body ModelBuilder::endpointRevolution(const Value& p) {
     const double a = angle(p, "angle");
     return Body::endpointRevolution(pr.points.data(), pr.data.data(), pr.count(), pr.normal, a,
                                     approx(p, "approx"));
+}
+
+Body ModelBuilder::axisRevolution(const Value& p) {
+    ProfilePolygon pr = profile(p);
+    const Line3d axis = line(p, "axis");
+    const double a = angle(p, "angle");
+    const int n = approx(p, "approx");
+    if (const auto g = growth(p, pr)) {
+        return Body::axisRevolution(pr.points.data(), pr.data.data(), pr.count(), pr.normal, axis,
+                                    a, n, g->fixedPoint, g->scale, g->twistAngle);
+    }
+    return Body::axisRevolution(pr.points.data(), pr.data.data(), pr.count(), pr.normal, axis, a,
+                                n);
 }
 
 Body ModelBuilder::skin(const Value& p) {
