@@ -1,6 +1,8 @@
 #ifndef FACETRON_BOOLEAN_BOOLEANMARKS_H
 #define FACETRON_BOOLEAN_BOOLEANMARKS_H
 
+#include "modeler/topology/FlagMasks.h"
+
 namespace Facetron {
 
 // Private marks of the Boolean engine in the flag words of the operands' entities. They are
@@ -48,6 +50,16 @@ inline constexpr unsigned kGeometryUsed = 0x80000000;  // used by a kept face or
 // Set and cleared within that check alone, so clear everywhere else; no other mark uses the
 // bit on any kind of entity.
 inline constexpr unsigned kIntegrityMember = 0x08000000;
+
+// The marks stay clear of the public bits of their kind and of the lasting marks.
+static_assert(flagbits::disjoint({flagbits::kFacePublic, kFaceBaseCapMark, kFaceTopCapMark,
+                                  kFaceOfFirstOperand | kFaceTouched | kFaceLoopsConnected |
+                                      kFaceClassified | kFaceBoxTested}),
+              "Boolean face marks");
+static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeBooleanMarks, kIntegrityMember}),
+              "Boolean edge marks");
+static_assert(flagbits::disjoint({flagbits::kVertexPublic, kVertexBooleanMarks, kIntegrityMember}),
+              "Boolean vertex marks");
 
 }  // namespace Facetron
 

@@ -5,14 +5,13 @@
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
 
 namespace {
 
-// Faces emptied by a merge and vertices no edge starts at any more, freed at the end.
-constexpr unsigned kMergedMark = 0x80000000;
 // Curves no edge refers to.
 constexpr unsigned kUnusedCurveMark = 0x1f;
 
@@ -64,7 +63,7 @@ bool mergeAcrossOneBridge(Face* f) {
         f->deleteProjInterval();
         // Two convex pieces need not make a convex whole.
         f->setFlagOff(kFaceConvexFlag);
-        g->setFlagOn(kMergedMark);
+        g->setFlagOn(kFaceMergedScratch);
         e->mergeLoopsSharingEdge();
         return true;
     });
@@ -84,7 +83,7 @@ bool removeOneSpike(Face* f) {
         if (tip->tag() != 1 || !e->isManifold() || p->face() != f || p->next() != e) {
             return false;
         }
-        tip->setFlagOn(kMergedMark);
+        tip->setFlagOn(kVertexMergedScratch);
         Edge* const before = p->prev();
         Edge* const after = e->next();
         before->setNext(after);
@@ -134,7 +133,7 @@ bool mergeOneCollinearPair(Face* f) {
         if (!hasMoreThanThreeEdges(e) || !hasMoreThanThreeEdges(a)) {
             return false;
         }
-        v->setFlagOn(kMergedMark);
+        v->setFlagOn(kVertexMergedScratch);
         v->setTag(0);
         Face* const other = a->face();
         e->merge();
@@ -165,22 +164,22 @@ void Body::mergeCoplanarEntities() {
     // edges, so the faces without a bridge now never take part.
     std::vector<Face*> facesWithBridges;
     checkLoopsAndRings(*this, facesWithBridges);
-    setFaceFlags(kOff, kMergedMark);
+    setFaceFlags(kOff, kFaceMergedScratch);
     // Vertex tags count the loop edges starting at each vertex once the bridges are gone;
     // merging across bridges neither reads nor sets them.
     for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
-        v->setFlagOff(kMergedMark);
+        v->setFlagOff(kVertexMergedScratch);
         v->setTag(0);
     }
 
     for (Face* f : facesWithBridges) {
-        if (f->isFlagOn(kMergedMark)) {
+        if (f->isFlagOn(kFaceMergedScratch)) {
             continue;
         }
         while (mergeAcrossOneBridge(f)) {
         }
     }
-    deleteMarkedFaces(kMergedMark);
+    deleteMarkedFaces(kFaceMergedScratch);
 
     // The walk that counts also finds the curves in use; should a spike or a collinear pair go
     // later, the curves are looked at again.
@@ -221,7 +220,7 @@ void Body::mergeCoplanarEntities() {
             }
         }
     }
-    deleteMarkedVertices(kMergedMark);
+    deleteMarkedVertices(kVertexMergedScratch);
 
     if (changed) {
         setCurveFlags(kOn, kUnusedCurveMark);

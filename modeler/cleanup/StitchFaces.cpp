@@ -8,14 +8,12 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
 
 namespace {
-
-// Vertices that coincide with an earlier one (their representative, kept in the tag).
-constexpr unsigned kDuplicateMark = 0x80000000;
 
 template <class Fn>
 void forEachEdge(const Body& body, Fn fn) {
@@ -38,7 +36,7 @@ void Body::stitchFaces() {
 
     std::vector<Vertex*> byX;
     for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
-        v->setFlagOff(kDuplicateMark);
+        v->setFlagOff(kVertexDuplicateScratch);
         v->setLink(nullptr);
         byX.push_back(v);
     }
@@ -48,7 +46,7 @@ void Body::stitchFaces() {
     const std::size_t count = byX.size();
     for (std::size_t i = 0; i < count; ++i) {
         Vertex* const v = byX[i];
-        if (v->isFlagOn(kDuplicateMark)) {
+        if (v->isFlagOn(kVertexDuplicateScratch)) {
             continue;
         }
         const Point3d& p = v->point();
@@ -57,7 +55,7 @@ void Body::stitchFaces() {
             Vertex* const w = byX[j];
             const Point3d& q = w->point();
             if (std::fabs(p.x - q.x) + std::fabs(p.y - q.y) + std::fabs(p.z - q.z) <= gEpsAbs) {
-                w->setFlagOn(kDuplicateMark);
+                w->setFlagOn(kVertexDuplicateScratch);
                 w->setTagPointer(v);
             }
         }
@@ -66,14 +64,14 @@ void Body::stitchFaces() {
     // Every edge onto the list of edges leaving its start vertex.
     forEachEdge(*this, [](Edge* e) {
         Vertex* v = e->vertex();
-        if (v->isFlagOn(kDuplicateMark)) {
+        if (v->isFlagOn(kVertexDuplicateScratch)) {
             v = static_cast<Vertex*>(v->tagPointer());
             e->setVertex(v);
         }
         e->setTagPointer(v->link());
         v->setLink(e);
     });
-    deleteMarkedVertices(kDuplicateMark);
+    deleteMarkedVertices(kVertexDuplicateScratch);
 
     // Pair each edge from A to B with the edges between the same two vertices: those running
     // back from B to A and those running alongside from A to B.

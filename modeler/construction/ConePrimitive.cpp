@@ -10,15 +10,12 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
 
 namespace {
-
-// Marks by which pipeConic finds the two caps of the cones it is made from.
-constexpr unsigned kBaseCapMark = 0x80000000;
-constexpr unsigned kTopCapMark = 0x40000000;
 
 // The vertices of a circular cap in angular order: along next for a loop that runs with its
 // circle, along prev for a reversed one.
@@ -132,10 +129,10 @@ Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double radius1, 
     }
 
     if (baseFace != nullptr) {
-        baseFace->setFlagOn(kBaseCapMark);
+        baseFace->setFlagOn(kFaceBaseCapMark);
     }
     if (topFace != nullptr) {
-        topFace->setFlagOn(kTopCapMark);
+        topFace->setFlagOn(kFaceTopCapMark);
     }
     return body;
 }

@@ -12,6 +12,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -23,8 +24,6 @@ namespace {
 constexpr double kTurnTie = 1e-10;
 // How far from unit length the normal of a wrapped plane may be.
 constexpr double kUnitTolerance = 1e-10;
-// Private vertex mark of the vertices that no face uses.
-constexpr unsigned kUnusedMark = 0x80000000;
 
 // Stands for the angle turned counter-clockwise from a reference direction to a vector whose
 // components along and to the left of that direction are given. The cross product divided by
@@ -111,16 +110,16 @@ public:
         }
 
         // Interior points and points inside faces or edges are left without a face.
-        body_.setVertexFlags(kOn, kUnusedMark);
+        body_.setVertexFlags(kOn, kVertexHullUnusedScratch);
         for (Face* f : faces_) {
             f->setFlagOn(kFaceConvexFlag);
             Edge* e = f->edgeLoop();
             const int n = checkedLoopLength(e);
             for (int i = 0; i < n; ++i, e = e->next()) {
-                e->vertex()->setFlagOff(kUnusedMark);
+                e->vertex()->setFlagOff(kVertexHullUnusedScratch);
             }
         }
-        body_.deleteMarkedVertices(kUnusedMark);
+        body_.deleteMarkedVertices(kVertexHullUnusedScratch);
         body_.modified();
     }
 

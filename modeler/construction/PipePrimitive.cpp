@@ -3,15 +3,11 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 
 namespace Facetron {
 
 namespace {
-
-// The cap marks that cone leaves on its base and top faces, and the mark of faces to drop.
-constexpr unsigned kBaseCapMark = 0x80000000;
-constexpr unsigned kTopCapMark = 0x40000000;
-constexpr unsigned kDeleteMark = 0x20000000;
 
 Face* findMarked(const Body& body, unsigned mark) {
     for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
@@ -52,14 +48,14 @@ Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double oute
     Body outer = cone(axis, baseNormal, outerRadius1, outerRadius2, approx);
     Body inner = cone(axis, baseNormal, innerRadius1, innerRadius2, approx);
 
-    Face* const outerBase = findMarked(outer, kBaseCapMark);
-    Face* const outerTop = findMarked(outer, kTopCapMark);
-    Face* const innerBase = findMarked(inner, kBaseCapMark);
-    Face* const innerTop = findMarked(inner, kTopCapMark);
+    Face* const outerBase = findMarked(outer, kFaceBaseCapMark);
+    Face* const outerTop = findMarked(outer, kFaceTopCapMark);
+    Face* const innerBase = findMarked(inner, kFaceBaseCapMark);
+    Face* const innerTop = findMarked(inner, kFaceTopCapMark);
     Edge* const innerBaseHead = innerBase->edgeLoop();
     Edge* const innerTopHead = innerTop->edgeLoop();
-    innerBase->setFlagOn(kDeleteMark);
-    innerTop->setFlagOn(kDeleteMark);
+    innerBase->setFlagOn(kFacePipeDropScratch);
+    innerTop->setFlagOn(kFacePipeDropScratch);
 
     // Turned inside out, the inner cone is the bore; the edge after each former loop head
     // then starts at the cap's first vertex, at the angle of the outer cap's first vertex, so
@@ -74,7 +70,7 @@ Body Body::pipeConic(const Line3d& axis, const Vector3d& baseNormal, double oute
     outerTop->modified();
 
     Body body = outer.combine(inner);
-    body.deleteMarkedFaces(kDeleteMark);
+    body.deleteMarkedFaces(kFacePipeDropScratch);
     return body;
 }
 

@@ -18,14 +18,13 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
 
 namespace {
 
-// Edges not yet handled by this display.
-constexpr unsigned kNotHandled = 0x80000000u;
 // Added to every key so that the radix sort sees non-negative numbers.
 constexpr std::uint32_t kKeyBias = 0x1ffffffb;
 constexpr double kFullRange = 2.0 * kViewSpaceHalfRange;
@@ -156,7 +155,7 @@ bool takeRing(Edge* e) {
     bool differs = false;
     Edge* m = e;
     do {
-        m->setFlagOff(kNotHandled);
+        m->setFlagOff(kEdgeNotDisplayedScratch);
         if (m != e && m->face() != nullptr && m->face()->isFlagOn(kFaceFrontFacingFlag) != front) {
             differs = true;
         }
@@ -362,7 +361,7 @@ void Display::prepare() {
             }
             Edge* e = start;
             do {
-                e->setFlagOn(kNotHandled);
+                e->setFlagOn(kEdgeNotDisplayedScratch);
                 e->setFlagOff(kEdgeDrawnFlag);
                 e = e->next();
             } while (e != start);
@@ -386,7 +385,7 @@ void Display::drawAllTransparent() {
             }
             Edge* e = start;
             do {
-                if (e->isFlagOn(kNotHandled) && (!e->isBridge() || m.bridge)) {
+                if (e->isFlagOn(kEdgeNotDisplayedScratch) && (!e->isBridge() || m.bridge)) {
                     if (drawable(e, m, takeRing(e))) {
                         outputPiece(e, e->vertex()->projPoint(), endVertex(e)->projPoint(),
                                     e->vertex(), endVertex(e), true);
@@ -423,7 +422,7 @@ void Display::buildLists() {
             }
             Edge* e = start;
             do {
-                if (e->isFlagOn(kNotHandled) && (!e->isBridge() || m->bridge)) {
+                if (e->isFlagOn(kEdgeNotDisplayedScratch) && (!e->isBridge() || m->bridge)) {
                     const bool differs = takeRing(e);
                     const IntPoint3d& p0 = e->vertex()->projPoint();
                     const IntPoint3d& p1 = endVertex(e)->projPoint();
@@ -629,7 +628,7 @@ void Display::drawBackFaces() {
         Edge* const start = bf.face->edgeLoop();
         Edge* e = start;
         do {
-            if (e->isFlagOn(kNotHandled) && (!e->isBridge() || bf.mode->bridge)) {
+            if (e->isFlagOn(kEdgeNotDisplayedScratch) && (!e->isBridge() || bf.mode->bridge)) {
                 if (drawable(e, *bf.mode, takeRing(e))) {
                     outputPiece(e, e->vertex()->projPoint(), endVertex(e)->projPoint(), e->vertex(),
                                 endVertex(e), false);
@@ -679,7 +678,7 @@ void Display::finish() {
             }
             Edge* e = start;
             do {
-                e->setFlagOff(kNotHandled);
+                e->setFlagOff(kEdgeNotDisplayedScratch);
                 e = e->next();
             } while (e != start);
         }

@@ -7,16 +7,12 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
 
 namespace {
-
-// Marks the faces already summed during one Face::massProperties.
-constexpr unsigned kVisitedFaceFlag = 0x80000000;
-// Left on the edges that a Face::massProperties walk crossed (inside the patch).
-constexpr unsigned kInternalEdgeFlag = 0x40000000;
 
 // Calls fn(a, b, c) for the fan triangles of f's loop from the start point of its head. The
 // loop has been walked by Face::area() already, so its length and vertices are sound.
@@ -87,7 +83,7 @@ double Body::volume() const {
 void Face::massProperties(const Body& body, bool stopAtApproximating, bool stopAtBridge,
                           double& perimeter, double& area, Point3d& centroid) const {
     for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        f->setFlagOff(kVisitedFaceFlag);
+        f->setFlagOff(kFaceSummedScratch);
     }
     double sumPerimeter = 0.0;
     double sumArea = 0.0;
@@ -96,7 +92,7 @@ void Face::massProperties(const Body& body, bool stopAtApproximating, bool stopA
     // facets. The sums do not depend on the order of the visits.
     Darray work;
     Face* const self = const_cast<Face*>(this);
-    self->setFlagOn(kVisitedFaceFlag);
+    self->setFlagOn(kFaceSummedScratch);
     work.add(self);
     for (int w = 0; w < work.length(); ++w) {
         const Face* f = static_cast<const Face*>(work[w]);
@@ -112,11 +108,11 @@ void Face::massProperties(const Body& body, bool stopAtApproximating, bool stopA
             const bool internal =
                 (e->isApprox() && !stopAtApproximating) || (e->isBridge() && !stopAtBridge);
             if (!internal) {
-                e->setFlagOff(kInternalEdgeFlag);
+                e->setFlagOff(kEdgeInsidePatchScratch);
                 sumPerimeter += e->vector().length();
                 continue;
             }
-            e->setFlagOn(kInternalEdgeFlag);
+            e->setFlagOn(kEdgeInsidePatchScratch);
             const int members = checkedRingLength(e);
             if (members < 0) {
                 throw eBadInput;
@@ -124,8 +120,8 @@ void Face::massProperties(const Body& body, bool stopAtApproximating, bool stopA
             const Edge* m = e->partner();
             for (int j = 1; j < members; ++j, m = m->partner()) {
                 Face* const g = m->face();
-                if (g != nullptr && g->isFlagOff(kVisitedFaceFlag)) {
-                    g->setFlagOn(kVisitedFaceFlag);
+                if (g != nullptr && g->isFlagOff(kFaceSummedScratch)) {
+                    g->setFlagOn(kFaceSummedScratch);
                     work.add(g);
                 }
             }

@@ -8,6 +8,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/UnspecifiedCurve.h"
 #include "modeler/topology/UnspecifiedSurface.h"
@@ -18,9 +19,6 @@ namespace Facetron {
 
 namespace {
 
-// Marks, during one transformation, the surfaces and curves that could not follow it.
-constexpr unsigned kCannotFollowFlag = 0x80000000;
-
 // Lets every entity of a list (surfaces or curves) follow t and gives each that cannot a
 // replacement of the unspecified kind, added to the list through add and kept in the tag of
 // the failed one. Returns whether any failed.
@@ -30,16 +28,16 @@ bool transformOrReplace(T* list, const Transf3d& t, Transf3d::Type type, const V
     bool anyFailed = false;
     for (T* s = list; s != nullptr; s = s->next()) {
         if (s->transform(t, type, v)) {
-            s->setFlagOff(kCannotFollowFlag);
+            s->setFlagOff(kGeometryCannotFollowScratch);
         } else {
-            s->setFlagOn(kCannotFollowFlag);
+            s->setFlagOn(kGeometryCannotFollowScratch);
             anyFailed = true;
         }
     }
     if (anyFailed) {
         // The replacements go to the front of the list, ahead of where this walk starts.
         for (T* s = list; s != nullptr; s = s->next()) {
-            if (s->isFlagOn(kCannotFollowFlag)) {
+            if (s->isFlagOn(kGeometryCannotFollowScratch)) {
                 T* replacement = new Unspecified();
                 add(replacement);
                 s->setTagPointer(replacement);
@@ -92,11 +90,11 @@ Body& Body::transform(const Transf3d& t) {
         transformOrReplace<Surface, UnspecifiedSurface>(surfaceList_, t, type, v,
                                                         [this](Surface* s) { addSurface(s); })) {
         for (Face* f = faceList_; f != nullptr; f = f->next()) {
-            if (f->surface() != nullptr && f->surface()->isFlagOn(kCannotFollowFlag)) {
+            if (f->surface() != nullptr && f->surface()->isFlagOn(kGeometryCannotFollowScratch)) {
                 f->setSurface(static_cast<Surface*>(f->surface()->tagPointer()));
             }
         }
-        deleteMarkedSurfaces(kCannotFollowFlag);
+        deleteMarkedSurfaces(kGeometryCannotFollowScratch);
     }
 
     if (curveList_ != nullptr && transformOrReplace<Curve, UnspecifiedCurve>(
@@ -105,12 +103,12 @@ Body& Body::transform(const Transf3d& t) {
             const int n = checkedLoopLength(f->edgeLoop());
             Edge* e = f->edgeLoop();
             for (int i = 0; i < n; ++i, e = e->next()) {
-                if (e->curve() != nullptr && e->curve()->isFlagOn(kCannotFollowFlag)) {
+                if (e->curve() != nullptr && e->curve()->isFlagOn(kGeometryCannotFollowScratch)) {
                     e->setCurve(static_cast<Curve*>(e->curve()->tagPointer()), false);
                 }
             }
         }
-        deleteMarkedCurves(kCannotFollowFlag);
+        deleteMarkedCurves(kGeometryCannotFollowScratch);
     }
 
     if (t.isMirror()) {

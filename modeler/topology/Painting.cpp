@@ -4,15 +4,11 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 
 namespace Facetron {
 
-namespace {
-
-// Marks the faces already painted during one Face::paint.
-constexpr unsigned kPaintedFlag = 0x80000000;
-
-}  // namespace
+namespace {}  // namespace
 
 void Face::setColor(Color k, bool edgesToo, bool wholeRing) {
     if (edgesToo) {
@@ -33,13 +29,13 @@ void Body::setColor(Color k) {
 
 void Face::paint(const Body& body, Color k, bool stopAtApprox, bool stopAtBridge) {
     for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
-        f->setFlagOff(kPaintedFlag);
+        f->setFlagOff(kFacePaintedScratch);
     }
     // A work list instead of recursion: a finely facetted surface would nest as deep as it
     // has facets. Which faces get painted does not depend on the order.
     Darray work;
     setColor(k);
-    setFlagOn(kPaintedFlag);
+    setFlagOn(kFacePaintedScratch);
     work.add(this);
     for (int w = 0; w < work.length(); ++w) {
         const Face* f = static_cast<const Face*>(work[w]);
@@ -57,9 +53,9 @@ void Face::paint(const Body& body, Color k, bool stopAtApprox, bool stopAtBridge
                 Face* const g = m->face();
                 const bool crossable =
                     (!stopAtApprox && m->isApprox()) || (!stopAtBridge && m->isBridge());
-                if (g != nullptr && g->isFlagOff(kPaintedFlag) && crossable) {
+                if (g != nullptr && g->isFlagOff(kFacePaintedScratch) && crossable) {
                     g->setColor(k);
-                    g->setFlagOn(kPaintedFlag);
+                    g->setFlagOn(kFacePaintedScratch);
                     work.add(g);
                 }
             }
