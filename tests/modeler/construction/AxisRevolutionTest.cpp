@@ -9,6 +9,7 @@
 #include "modeler/construction/CylinderSurface.h"
 #include "modeler/construction/PolygonVertexData.h"
 #include "modeler/construction/TorusSurface.h"
+#include "modeler/geometry/ByteStream.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
@@ -153,7 +154,7 @@ TEST(AxisRevolution, DiskMakesATorusThatSurvives) {
     EXPECT_NEAR(half.volume() + other.volume(), whole, 1e-9);
     EXPECT_GE(surfaceTypes(half).count(Surface::kTorus), 1u);
 
-    FacetronTest::MemoryStream stream;
+    ByteStream stream;
     half.save(&stream);
     const Body restored = Body::restore(&stream);
     EXPECT_EQ(surfaceTypes(restored), surfaceTypes(half));
