@@ -6,8 +6,10 @@
 #include <cstdlib>
 #include <random>
 
+#include "modeler/boolean/BooleanNote.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/topology/Face.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "tools/robustness/ResultChecks.h"
 
@@ -94,6 +96,14 @@ std::vector<Sample> samplePoints(const RobustnessCase& c) {
     return samples;
 }
 
+double surfaceArea(const Body& body) {
+    double area = 0.0;
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        area += f->area();
+    }
+    return area;
+}
+
 std::string format(const char* text, double a, double b) {
     char buffer[200];
     std::snprintf(buffer, sizeof buffer, text, a, b);
@@ -145,12 +155,24 @@ void checkResult(int op, const Body& result, const std::vector<Sample>& samples,
     }
 }
 
-void checkVolumes(double va, double vb, CaseOutcome& out) {
+// The volume that moving B's vertices by at most `move` can add or take away: the faces sweep
+// no more than their area times the move (with room for the corners' second-order terms).
+double snappedVolume(double move, double areaB) {
+    return 1.5 * move * areaB;
+}
+
+void checkVolumes(double va, double vb, double areaB, CaseOutcome& out) {
     const OperationOutcome* o = out.operations;
     const bool uni = o[kUnion].measured;
     const bool dif = o[kDifference].measured;
     const bool sec = o[kIntersection].measured;
-    const double tolerance = kVolumeTolerance * (std::fabs(va) + std::fabs(vb));
+    // Each result is exact for B as its operation snapped it (the operation's note says how
+    // far): the identities hold up to the volume those moves can sweep.
+    double snapped = 0.0;
+    for (int op = 0; op < kOperationCount; ++op) {
+        snapped += snappedVolume(o[op].largestMove, areaB);
+    }
+    const double tolerance = kVolumeTolerance * (std::fabs(va) + std::fabs(vb)) + snapped;
     const double vu = o[kUnion].volume, vd = o[kDifference].volume, vi = o[kIntersection].volume;
     out.volumesChecked = sec && (uni || dif);
     if (sec) {
@@ -218,6 +240,8 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
         Body b = c.b.copy();
         try {
             const Body result = operate(op, a, b);
+            o.largestMove = lastBooleanNote().largestMove;
+            o.retried = lastBooleanNote().attempts > 1;
             if (!a.isNull() || !b.isNull() || a.vertexList() != nullptr ||
                 b.vertexList() != nullptr) {
                 o.failures.push_back("consumed: an operand was not left empty");
@@ -233,6 +257,7 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
                 result.print(stdout);
             }
         } catch (ErrorCode code) {
+            o.retried = lastBooleanNote().attempts > 1;
             o.status = kThrown;
             o.code = static_cast<int>(code);
             if (internalCodeName(o.code) != nullptr && lastInternalSite() != nullptr) {
@@ -248,7 +273,7 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
             }
         }
     }
-    checkVolumes(va, vb, out);
+    checkVolumes(va, vb, surfaceArea(c.b), out);
     if (verbose) {
         for (const std::string& f : out.volumeFailures) {
             std::printf("  %s\n", f.c_str());

@@ -25,6 +25,10 @@ struct OperationOutcome {
     // The result's volume, when its structure was sound enough to measure it.
     bool measured = false;
     double volume = 0.0;
+    // What the operation moved in B to reach its answer (its note): the largest move of a
+    // vertex, and whether it had to run the engine again.
+    double largestMove = 0.0;
+    bool retried = false;
 };
 
 struct CaseOutcome {

@@ -60,6 +60,9 @@ void RobustnessReport::add(const RobustnessCase& c, const CaseOutcome& outcome) 
     for (int op = 0; op < kOperationCount; ++op) {
         const OperationOutcome& o = outcome.operations[op];
         Counts& counts = pair.operations[op];
+        family.snapped += o.largestMove > 0.0;
+        family.retried += o.retried;
+        family.largestMove = std::max(family.largestMove, o.largestMove);
         if (o.status == kThrown) {
             ++counts.thrown;
             CodeCounts& code = codes_[{o.code, o.site}];
@@ -123,6 +126,8 @@ void RobustnessReport::printFamily(int family, const FamilyCounts& counts) const
         printCounts(label.c_str(), p, t, f, entry.second.volumesPassed, entry.second.volumesFailed);
     }
     printCounts("all pairs", passed, thrown, failed, volumesPassed, volumesFailed);
+    std::printf("  operations that snapped B: %d (largest move %.3g), that ran again: %d\n",
+                counts.snapped, counts.largestMove, counts.retried);
 }
 
 void RobustnessReport::print() const {
