@@ -117,7 +117,16 @@ Body Body::boolOper(Body& other, BoolOperType type) {
             const SnapReport moved = snapOperand(other, *this, note.snapDistance);
             note.movedVertices = moved.movedVertices;
             note.largestMove = moved.largestMove;
-            return runBoolean(*this, other, type, bounded);
+            Body result = runBoolean(*this, other, type, bounded);
+            if (result.isNull() && type != eUnion) {
+                // The operands as this run saw them: B snapped again, the same way.
+                Body snappedB = originalB.copy();
+                snapOperand(snappedB, originalA, note.snapDistance);
+                if (emptyResultContradicts(type, originalA, snappedB)) {
+                    throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
+                }
+            }
+            return result;
         } catch (ErrorCode code) {
             if (note.firstCode == 0) {
                 note.firstCode = static_cast<int>(code);
@@ -126,15 +135,10 @@ Body Body::boolOper(Body& other, BoolOperType type) {
                 throw;
             }
         }
-        // The failed run consumed the operands; the next starts from the originals, moved in
-        // for the last run and copied for any other.
-        if (attempt + 2 == kSnapAttempts) {
-            *this = originalA;
-            other = originalB;
-        } else {
-            *this = originalA.copy();
-            other = originalB.copy();
-        }
+        // The failed run consumed the operands; the next starts from copies of the originals,
+        // which stay for the check of an empty result.
+        *this = originalA.copy();
+        other = originalB.copy();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/PointInBodyLocation.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -46,6 +47,35 @@ const char* booleanResultFault(const Body& result) {
         }
     }
     return nullptr;
+}
+
+bool emptyResultContradicts(BoolOperType type, const Body& a, const Body& b) {
+    // The vertices and edge midpoints of one body, asked against the other: points of the
+    // first's boundary, so any of them strictly inside or outside the other says where that
+    // part of the boundary lies.
+    auto anyPoint = [](const Body& of, const Body& in, PointInBodyLocation where) {
+        for (const Face* f = of.faceList(); f != nullptr; f = f->next()) {
+            const Edge* head = f->edgeLoop();
+            const int n = checkedLoopLength(head);
+            const Edge* e = head;
+            for (int i = 0; i < n; ++i, e = e->next()) {
+                const Point3d& p = e->vertex()->point();
+                const Point3d& q = e->next()->vertex()->point();
+                if (in.contains(p) == where || in.contains(p + (q - p) * 0.5) == where) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    switch (type) {
+        case eDifference:
+            return anyPoint(a, b, eOutside);
+        case eIntersection:
+            return anyPoint(a, b, eInside) || anyPoint(b, a, eInside);
+        default:
+            return false;
+    }
 }
 
 }  // namespace Facetron

@@ -229,6 +229,8 @@ double planarityGap(const Face* f) {
 struct Move {
     Vertex* vertex;
     Point3d from;
+    // The plane of A's face the vertex went onto, when it went onto one.
+    const Plane* plane;
 };
 
 }  // namespace
@@ -340,19 +342,74 @@ SnapReport snapOperand(Body& b, const Body& a, double distance) {
         }
         const Incidence& at = incidence[v];
         Point3d onto;
-        bool found = false;
-        for (int kind = 0; kind < 3 && !found; ++kind) {
+        int winner = -1;
+        for (int kind = 0; kind < 3 && winner < 0; ++kind) {
             double bestSquared = distance * distance;
             for (int i : *near) {
                 if (targets[i].kind == kind && runsAlong(targets[i], at) &&
                     nearestOn(targets[i], p, bestSquared, onto)) {
-                    found = true;
+                    winner = i;
                 }
             }
         }
-        if (found && (onto.x != p.x || onto.y != p.y || onto.z != p.z)) {
-            moves.push_back({v, p});
+        if (winner >= 0 && (onto.x != p.x || onto.y != p.y || onto.z != p.z)) {
+            moves.push_back({v, p, targets[winner].kind == 2 ? &targets[winner].plane : nullptr});
             v->setPoint(onto);
+        }
+    }
+
+    // A face of B laid onto a plane of A at some of its vertices goes onto that plane whole:
+    // its other vertices follow when they are within the distance, also those beyond A's face
+    // (outside the common box), so that the face stays flat.
+    std::unordered_map<const Vertex*, const Plane*> onPlane;
+    std::unordered_map<const Vertex*, bool> movedOnce;
+    for (const Move& m : moves) {
+        movedOnce[m.vertex] = true;
+        if (m.plane != nullptr) {
+            onPlane[m.vertex] = m.plane;
+        }
+    }
+    if (!onPlane.empty()) {
+        for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+            const Edge* head = f->edgeLoop();
+            if (head == nullptr || !f->plane().isValid()) {
+                continue;
+            }
+            const Plane* plane = nullptr;
+            const Edge* e = head;
+            do {
+                const auto found = onPlane.find(e->vertex());
+                if (found != onPlane.end() &&
+                    std::fabs(found->second->normal % f->plane().normal) >= kAligned) {
+                    plane = found->second;
+                }
+                e = e->next();
+            } while (e != head && plane == nullptr);
+            if (plane == nullptr) {
+                continue;
+            }
+            bool near = true;
+            e = head;
+            do {
+                near = near && std::fabs(plane->dist(e->vertex()->point())) <= distance;
+                e = e->next();
+            } while (e != head);
+            if (!near) {
+                continue;
+            }
+            e = head;
+            do {
+                Vertex* v = e->vertex();
+                const Point3d p = v->point();
+                const double gap = plane->dist(p);
+                if (gap != 0.0 && movedOnce.find(v) == movedOnce.end()) {
+                    movedOnce[v] = true;
+                    moves.push_back({v, p, plane});
+                    v->setPoint(p - plane->normal * gap);
+                    onPlane[v] = plane;
+                }
+                e = e->next();
+            } while (e != head);
         }
     }
     if (moves.empty()) {
