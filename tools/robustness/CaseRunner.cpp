@@ -9,6 +9,7 @@
 #include "modeler/boolean/BooleanNote.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/topology/BodyInterferenceType.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "tools/robustness/ResultChecks.h"
@@ -194,6 +195,26 @@ void checkVolumes(double va, double vb, double areaB, CaseOutcome& out) {
     }
 }
 
+// Interference meets the same inputs: a sample point inside both operands, or a common
+// volume, means the interiors overlap; a refusal is counted as such.
+void checkInterference(const RobustnessCase& c, const std::vector<Sample>& samples,
+                       CaseOutcome& out) {
+    bool common = out.overlapping;
+    for (const Sample& s : samples) {
+        common = common || (s.inA && s.inB);
+    }
+    try {
+        const BodyInterferenceType found = c.a.interfere(c.b);
+        if (common && found != eInterfering) {
+            out.volumeFailures.push_back(
+                std::string("interference: the operands share a volume, interfere says ") +
+                (found == eTouching ? "touching" : "no interference"));
+        }
+    } catch (ErrorCode code) {
+        out.interferenceCode = static_cast<int>(code);
+    }
+}
+
 Body operate(int op, Body& a, Body& b) {
     switch (op) {
         case kUnion:
@@ -274,6 +295,7 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
         }
     }
     checkVolumes(va, vb, surfaceArea(c.b), out);
+    checkInterference(c, samples, out);
     if (verbose) {
         for (const std::string& f : out.volumeFailures) {
             std::printf("  %s\n", f.c_str());

@@ -40,6 +40,8 @@ struct CaseOutcome {
     bool overlapping = false;
     // Sample points away from both operands' surfaces that the containment check used.
     int samplePoints = 0;
+    // The code interference threw on the operands, 0 when it answered.
+    int interferenceCode = 0;
 };
 
 // The code thrown as text: its number or name, an internal code's name, and the site.

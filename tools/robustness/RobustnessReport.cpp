@@ -56,6 +56,7 @@ void RobustnessReport::add(const RobustnessCase& c, const CaseOutcome& outcome) 
     ++family.cases;
     family.overlapping += outcome.overlapping;
     family.samplePoints += outcome.samplePoints;
+    family.interferenceThrown += outcome.interferenceCode != 0;
     PairCounts& pair = family.pairs[{c.kindA, c.kindB}];
     for (int op = 0; op < kOperationCount; ++op) {
         const OperationOutcome& o = outcome.operations[op];
@@ -128,6 +129,8 @@ void RobustnessReport::printFamily(int family, const FamilyCounts& counts) const
     printCounts("all pairs", passed, thrown, failed, volumesPassed, volumesFailed);
     std::printf("  operations that snapped B: %d (largest move %.3g), that ran again: %d\n",
                 counts.snapped, counts.largestMove, counts.retried);
+    std::printf("  interference refused on %d of %d cases\n", counts.interferenceThrown,
+                counts.cases);
 }
 
 void RobustnessReport::print() const {
