@@ -99,46 +99,67 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     // A section, negated operands and empty ones run once, as they come: snapping onto a
     // complement or onto the section's box would move the wrong thing. So do broken operands,
     // which the engine refuses.
-    if (!bounded || engine.isSectionMode() || !isWalkableOperand(*this) ||
-        !isWalkableOperand(other)) {
+    // Operands with nothing of B near A run once too, without copies: nothing would move, and
+    // a refusal there does not come from near coincidence.
+    bool plain = !bounded || engine.isSectionMode() || !isWalkableOperand(*this) ||
+                 !isWalkableOperand(other);
+    try {
+        plain = plain ||
+                snapOperand(other, *this, kSnapDistances[0] * gEpsAbs, false).movedVertices == 0;
+    } catch (...) {
+        engine.abandon(*this, other);
+        modified();
+        other.modified();
+        throw;
+    }
+    if (plain) {
         note.attempts = 1;
         return runBoolean(*this, other, type, bounded);
     }
     // Near-coincident operands are snapped together first; when the engine still cannot decide
     // (an internal code), the operation starts again from copies of the operands with a larger
     // snapping distance. Bad input throws its own code at once.
-    Body originalA = copy();
-    Body originalB = other.copy();
-    for (int attempt = 0;; ++attempt) {
-        const bool last = attempt + 1 == kSnapAttempts;
-        note.attempts = attempt + 1;
-        note.snapDistance = kSnapDistances[attempt] * gEpsAbs;
-        try {
-            const SnapReport moved = snapOperand(other, *this, note.snapDistance);
-            note.movedVertices = moved.movedVertices;
-            note.largestMove = moved.largestMove;
-            Body result = runBoolean(*this, other, type, bounded);
-            if (result.isNull() && type != eUnion) {
-                // The operands as this run saw them: B snapped again, the same way.
-                Body snappedB = originalB.copy();
-                snapOperand(snappedB, originalA, note.snapDistance);
-                if (emptyResultContradicts(type, originalA, snappedB)) {
-                    throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
+    // Whatever escapes (an allocation failing in a copy or in the snapping, say) leaves both
+    // operands consumed, as a failed run of the engine does.
+    try {
+        Body originalA = copy();
+        Body originalB = other.copy();
+        for (int attempt = 0;; ++attempt) {
+            const bool last = attempt + 1 == kSnapAttempts;
+            note.attempts = attempt + 1;
+            note.snapDistance = kSnapDistances[attempt] * gEpsAbs;
+            try {
+                const SnapReport moved = snapOperand(other, *this, note.snapDistance);
+                note.movedVertices = moved.movedVertices;
+                note.largestMove = moved.largestMove;
+                Body result = runBoolean(*this, other, type, bounded);
+                if (result.isNull() && type != eUnion) {
+                    // The operands as this run saw them: B snapped again, the same way.
+                    Body snappedB = originalB.copy();
+                    snapOperand(snappedB, originalA, note.snapDistance);
+                    if (emptyResultContradicts(type, originalA, snappedB)) {
+                        throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
+                    }
+                }
+                return result;
+            } catch (ErrorCode code) {
+                if (note.firstCode == 0) {
+                    note.firstCode = static_cast<int>(code);
+                }
+                if (last || static_cast<int>(code) < kFirstInternalCode) {
+                    throw;
                 }
             }
-            return result;
-        } catch (ErrorCode code) {
-            if (note.firstCode == 0) {
-                note.firstCode = static_cast<int>(code);
-            }
-            if (last || static_cast<int>(code) < kFirstInternalCode) {
-                throw;
-            }
+            // The failed run consumed the operands; the next starts from copies of the originals,
+            // which stay for the check of an empty result.
+            *this = originalA.copy();
+            other = originalB.copy();
         }
-        // The failed run consumed the operands; the next starts from copies of the originals,
-        // which stay for the check of an empty result.
-        *this = originalA.copy();
-        other = originalB.copy();
+    } catch (...) {
+        engine.abandon(*this, other);
+        modified();
+        other.modified();
+        throw;
     }
 }
 

@@ -250,7 +250,7 @@ bool isWalkableOperand(const Body& body) {
     return true;
 }
 
-SnapReport snapOperand(Body& b, const Body& a, double distance) {
+SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     SnapReport report;
     if (distance <= 0.0 || a.isNull() || b.isNull()) {
         return report;
@@ -464,6 +464,12 @@ SnapReport snapOperand(Body& b, const Body& a, double distance) {
             report.largestMove =
                 std::max(report.largestMove, moves[i].vertex->point().dist(moves[i].from));
         }
+    }
+    if (!apply) {
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            moves[i].vertex->setPoint(moves[i].from);
+        }
+        return report;
     }
     if (report.movedVertices > 0) {
         b.deleteFaceIntervalsAndPlanes();

@@ -34,7 +34,8 @@ bool isWalkableOperand(const Body& body);
 // Moves B's vertices within `distance` of A's vertices (first), edges (then) or face planes
 // (last, where the vertex lies in the face's box) onto the nearest of them. A is not changed.
 // B's cached face planes and boxes are dropped when anything moved.
-SnapReport snapOperand(Body& b, const Body& a, double distance);
+// With apply false, B is left as it was and the report says what would move.
+SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply = true);
 
 }  // namespace Facetron
 
