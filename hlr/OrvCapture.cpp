@@ -528,59 +528,6 @@ bool OrvCaptureGeometry::draw(TsGiDrawable* drawable) {
     return true;
 }
 
-// --- Geometry objects
-
-#define ORV_FORWARD_PRIMITIVES(CLASS)                                                         \
-    bool CLASS::circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) {               \
-        mCapture.circle(c, r, n);                                                             \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::circle(const TsGePoint3d& p1, const TsGePoint3d& p2, const TsGePoint3d& p3) { \
-        mCapture.circle3(p1, p2, p3);                                                         \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::circularArc(const TsGePoint3d& c, double r, const TsGeVector3d& n,            \
-                            const TsGeVector3d& start, double sweep, TsGiArcType type) {      \
-        mCapture.arc(c, r, n, start, sweep, type);                                            \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::circularArc(const TsGePoint3d& s, const TsGePoint3d& p, const TsGePoint3d& e, \
-                            TsGiArcType type) {                                               \
-        mCapture.arc3(s, p, e, type);                                                         \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::polyline(std::uint32_t n, const TsGePoint3d* points, const TsGeVector3d*,     \
-                         std::int32_t baseSubEntMarker) {                                     \
-        mCapture.polyline(n, points, baseSubEntMarker);                                       \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::polygon(std::uint32_t n, const TsGePoint3d* points) {                         \
-        mCapture.polygon(n, points);                                                          \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::mesh(std::uint32_t rows, std::uint32_t columns, const TsGePoint3d* points,    \
-                     const TsGiEdgeData* edgeData) {                                          \
-        mCapture.mesh(rows, columns, points, edgeData);                                       \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t fls,              \
-                      const std::int32_t* fl, const TsGiEdgeData* edgeData) {                 \
-        mCapture.shell(nv, v, fls, fl, edgeData);                                             \
-        return false;                                                                         \
-    }                                                                                         \
-    bool CLASS::pline(const TsDbPolyline& polyline, std::uint32_t, std::uint32_t) {           \
-        mCapture.pline(polyline);                                                             \
-        return false;                                                                         \
-    }
-
-ORV_FORWARD_PRIMITIVES(OrvCustomWorldGeometry)
-ORV_FORWARD_PRIMITIVES(OrvCustomViewportGeometry)
-
-bool OrvCustomWorldGeometry::worldLine(const TsGePoint3d points[2]) {
-    mCapture.polyline(2, points, -1);
-    return false;
-}
-
 // --- Traits, context, viewport
 
 OrvCustomSubEntityTraits::OrvCustomSubEntityTraits() {

@@ -61,10 +61,13 @@ private:
     TsArray<TsGeMatrix3d> mStack{0, 8};
 };
 
-class OrvCustomWorldGeometry : public TsGiWorldGeometry {
+// The host geometry interface answered by a capture: every primitive is forwarded to it and
+// answers false (nothing was drawn on a screen). The world and the viewport geometry differ only
+// in their host base and in a primitive or two of their own.
+template <class Base>
+class OrvForwardingGeometry : public Base {
 public:
-    ORV_DECLARE_CAPTURE_MEMBERS(OrvCustomWorldGeometry)
-    explicit OrvCustomWorldGeometry(OrvCaptureDraw* owner = nullptr) : mCapture(owner) {}
+    explicit OrvForwardingGeometry(OrvCaptureDraw* owner) : mCapture(owner) {}
 
     TsGeMatrix3d getModelToWorldTransform() const override { return mCapture.top(); }
     TsGeMatrix3d getWorldToModelTransform() const override { return mCapture.top().inverse(); }
@@ -73,76 +76,82 @@ public:
     }
     bool pushModelTransform(const TsGeMatrix3d& matrix) override { return mCapture.push(matrix); }
     bool popModelTransform() override { return mCapture.pop(); }
-    bool circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) override;
-    bool circle(const TsGePoint3d& p1, const TsGePoint3d& p2, const TsGePoint3d& p3) override;
+    bool circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) override {
+        mCapture.circle(c, r, n);
+        return false;
+    }
+    bool circle(const TsGePoint3d& p1, const TsGePoint3d& p2, const TsGePoint3d& p3) override {
+        mCapture.circle3(p1, p2, p3);
+        return false;
+    }
     bool circularArc(const TsGePoint3d& c, double r, const TsGeVector3d& n,
-                     const TsGeVector3d& start, double sweep, TsGiArcType type) override;
+                     const TsGeVector3d& start, double sweep, TsGiArcType type) override {
+        mCapture.arc(c, r, n, start, sweep, type);
+        return false;
+    }
     bool circularArc(const TsGePoint3d& s, const TsGePoint3d& p, const TsGePoint3d& e,
-                     TsGiArcType type) override;
-    bool polyline(std::uint32_t n, const TsGePoint3d* points, const TsGeVector3d* normal,
-                  std::int32_t baseSubEntMarker) override;
-    bool polygon(std::uint32_t n, const TsGePoint3d* points) override;
+                     TsGiArcType type) override {
+        mCapture.arc3(s, p, e, type);
+        return false;
+    }
+    bool polyline(std::uint32_t n, const TsGePoint3d* points, const TsGeVector3d*,
+                  std::int32_t baseSubEntMarker) override {
+        mCapture.polyline(n, points, baseSubEntMarker);
+        return false;
+    }
+    bool polygon(std::uint32_t n, const TsGePoint3d* points) override {
+        mCapture.polygon(n, points);
+        return false;
+    }
     bool mesh(std::uint32_t rows, std::uint32_t columns, const TsGePoint3d* points,
-              const TsGiEdgeData* edgeData) override;
+              const TsGiEdgeData* edgeData) override {
+        mCapture.mesh(rows, columns, points, edgeData);
+        return false;
+    }
     bool shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t fls, const std::int32_t* fl,
-               const TsGiEdgeData* edgeData) override;
+               const TsGiEdgeData* edgeData) override {
+        mCapture.shell(nv, v, fls, fl, edgeData);
+        return false;
+    }
     bool text(const TsGePoint3d&, const TsGeVector3d&, const TsGeVector3d&, double, double, double,
               const char*) override {
         return false;
     }
     bool xline(const TsGePoint3d&, const TsGePoint3d&) override { return false; }
     bool ray(const TsGePoint3d&, const TsGePoint3d&) override { return false; }
-    bool pline(const TsDbPolyline& polyline, std::uint32_t, std::uint32_t) override;
+    bool pline(const TsDbPolyline& polyline, std::uint32_t, std::uint32_t) override {
+        mCapture.pline(polyline);
+        return false;
+    }
     bool draw(TsGiDrawable* drawable) override { return mCapture.draw(drawable); }
-    bool worldLine(const TsGePoint3d points[2]) override;
 
     OrvCaptureGeometry& capture() { return mCapture; }
 
-private:
+protected:
     OrvCaptureGeometry mCapture;
 };
 
-class OrvCustomViewportGeometry : public TsGiViewportGeometry {
+class OrvCustomWorldGeometry : public OrvForwardingGeometry<TsGiWorldGeometry> {
 public:
-    ORV_DECLARE_CAPTURE_MEMBERS(OrvCustomViewportGeometry)
-    explicit OrvCustomViewportGeometry(OrvCaptureDraw* owner = nullptr) : mCapture(owner) {}
+    ORV_DECLARE_CAPTURE_MEMBERS(OrvCustomWorldGeometry)
+    explicit OrvCustomWorldGeometry(OrvCaptureDraw* owner = nullptr)
+        : OrvForwardingGeometry(owner) {}
 
-    TsGeMatrix3d getModelToWorldTransform() const override { return mCapture.top(); }
-    TsGeMatrix3d getWorldToModelTransform() const override { return mCapture.top().inverse(); }
-    bool pushModelTransform(const TsGeVector3d& normal) override {
-        return mCapture.pushNormal(normal);
-    }
-    bool pushModelTransform(const TsGeMatrix3d& matrix) override { return mCapture.push(matrix); }
-    bool popModelTransform() override { return mCapture.pop(); }
-    bool circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) override;
-    bool circle(const TsGePoint3d& p1, const TsGePoint3d& p2, const TsGePoint3d& p3) override;
-    bool circularArc(const TsGePoint3d& c, double r, const TsGeVector3d& n,
-                     const TsGeVector3d& start, double sweep, TsGiArcType type) override;
-    bool circularArc(const TsGePoint3d& s, const TsGePoint3d& p, const TsGePoint3d& e,
-                     TsGiArcType type) override;
-    bool polyline(std::uint32_t n, const TsGePoint3d* points, const TsGeVector3d* normal,
-                  std::int32_t baseSubEntMarker) override;
-    bool polygon(std::uint32_t n, const TsGePoint3d* points) override;
-    bool mesh(std::uint32_t rows, std::uint32_t columns, const TsGePoint3d* points,
-              const TsGiEdgeData* edgeData) override;
-    bool shell(std::uint32_t nv, const TsGePoint3d* v, std::uint32_t fls, const std::int32_t* fl,
-               const TsGiEdgeData* edgeData) override;
-    bool text(const TsGePoint3d&, const TsGeVector3d&, const TsGeVector3d&, double, double, double,
-              const char*) override {
+    bool worldLine(const TsGePoint3d points[2]) override {
+        mCapture.polyline(2, points, -1);
         return false;
     }
-    bool xline(const TsGePoint3d&, const TsGePoint3d&) override { return false; }
-    bool ray(const TsGePoint3d&, const TsGePoint3d&) override { return false; }
-    bool pline(const TsDbPolyline& polyline, std::uint32_t, std::uint32_t) override;
-    bool draw(TsGiDrawable* drawable) override { return mCapture.draw(drawable); }
+};
+
+class OrvCustomViewportGeometry : public OrvForwardingGeometry<TsGiViewportGeometry> {
+public:
+    ORV_DECLARE_CAPTURE_MEMBERS(OrvCustomViewportGeometry)
+    explicit OrvCustomViewportGeometry(OrvCaptureDraw* owner = nullptr)
+        : OrvForwardingGeometry(owner) {}
+
     // Eye-space primitives are view decorations: nothing to hide or be hidden by.
     bool polylineEye(std::uint32_t, const TsGePoint3d*) override { return false; }
     bool polygonEye(std::uint32_t, const TsGePoint3d*) override { return false; }
-
-    OrvCaptureGeometry& capture() { return mCapture; }
-
-private:
-    OrvCaptureGeometry mCapture;
 };
 
 class OrvCustomSubEntityTraits : public TsGiSubEntityTraits {

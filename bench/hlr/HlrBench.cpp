@@ -3,8 +3,17 @@
 // conversion (until the conversion callback reaches 100), the kernel's hidden-line call (until
 // the first result callback) and the making of results (the rest). The service's own share is
 // everything but the kernel's call.
+//
+// Each part is measured twice: in elapsed time (*_s, service_share) and in the processor time
+// of the running thread (*_cpu_s, service_share_cpu). On a shared machine elapsed time also
+// counts the time other programs hold the processor; thread time does not. The module is
+// loaded and run once on a small drawing before anything is measured, so that the first
+// benchmark does not pay the process's one-time costs (binding the libraries' symbols, the
+// modeler's first allocations).
 
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <chrono>
 #include <cmath>
@@ -27,18 +36,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-Clock::time_point gConverted, gHidden;
+// A moment in elapsed time and in the thread's processor time.
+struct Stamp {
+    Clock::time_point wall;
+    double cpu = 0;
+
+    static Stamp now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return {Clock::now(),
+                static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec)};
+    }
+};
+
+// Seconds between two stamps: elapsed and processor.
+struct Span {
+    double wall = 0, cpu = 0;
+    void add(const Stamp& from, const Stamp& to) {
+        wall += std::chrono::duration<double>(to.wall - from.wall).count();
+        cpu += to.cpu - from.cpu;
+    }
+};
+
+Stamp gConverted, gHidden;
 bool gSeenConverted = false, gSeenResults = false;
 
 void onConversion(int percent) {
     if (percent >= 100 && !gSeenConverted) {
-        gConverted = Clock::now();
+        gConverted = Stamp::now();
         gSeenConverted = true;
     }
 }
 void onResults(int) {
     if (!gSeenResults) {
-        gHidden = Clock::now();
+        gHidden = Stamp::now();
         gSeenResults = true;
     }
 }
@@ -137,44 +168,58 @@ struct Scene {
 
 void* gModule = nullptr;
 
+void runOnce(Scene& scene, int extraControl, bool polygonal) {
+    TsGePoint3d target(0, 0, 0);
+    TsGeVector3d direction(1, -1, 1);
+    OrvHlrEngine engine(target, direction,
+                        (kHlrDefaultControl & ~kHlrUseCache) | kHlrReportProgress | extraControl);
+    engine.setPolygonalHiddenLines(polygonal);
+    engine.setAcisConversionProgressCallBack(onConversion);
+    engine.setTeskConversionProgressCallBack(onResults);
+    gSeenConverted = gSeenResults = false;
+    engine.run(scene.collector);
+}
+
 void loadModule() {
     if (gModule == nullptr) {
         auto* linker = TsRxDynamicLinker::cast(tsrxSysRegistry()->at(kTsRxDynamicLinker));
         gModule = linker->loadModule(ORV_OCCLUS_MODULE_PATH);
+        Scene warmUp(10);
+        runOnce(warmUp, 0, false);
     }
 }
 
 void run(benchmark::State& state, int extraControl, bool polygonal) {
     loadModule();
     Scene scene(static_cast<int>(state.range(0)));
-    double conversion = 0, hidden = 0, results = 0;
+    Span conversion, hidden, results;
     int records = 0;
     for (auto _ : state) {
-        TsGePoint3d target(0, 0, 0);
-        TsGeVector3d direction(1, -1, 1);
-        OrvHlrEngine engine(
-            target, direction,
-            (kHlrDefaultControl & ~kHlrUseCache) | kHlrReportProgress | extraControl);
-        engine.setPolygonalHiddenLines(polygonal);
-        engine.setAcisConversionProgressCallBack(onConversion);
-        engine.setTeskConversionProgressCallBack(onResults);
-        gSeenConverted = gSeenResults = false;
-        const Clock::time_point start = Clock::now();
-        engine.run(scene.collector);
-        const Clock::time_point end = Clock::now();
+        const Stamp start = Stamp::now();
+        runOnce(scene, extraControl, polygonal);
+        const Stamp end = Stamp::now();
+        if (!gSeenConverted) {
+            gConverted = end;
+        }
         if (!gSeenResults) {
             gHidden = end;
         }
-        conversion += std::chrono::duration<double>(gConverted - start).count();
-        hidden += std::chrono::duration<double>(gHidden - gConverted).count();
-        results += std::chrono::duration<double>(end - gHidden).count();
+        conversion.add(start, gConverted);
+        hidden.add(gConverted, gHidden);
+        results.add(gHidden, end);
         records = scene.collector.resultRecords.length();
     }
     const double n = static_cast<double>(state.iterations());
-    state.counters["conversion_s"] = conversion / n;
-    state.counters["kernel_hlr_s"] = hidden / n;
-    state.counters["results_s"] = results / n;
-    state.counters["service_share"] = (conversion + results) / (conversion + hidden + results);
+    state.counters["conversion_s"] = conversion.wall / n;
+    state.counters["kernel_hlr_s"] = hidden.wall / n;
+    state.counters["results_s"] = results.wall / n;
+    state.counters["service_share"] =
+        (conversion.wall + results.wall) / (conversion.wall + hidden.wall + results.wall);
+    state.counters["conversion_cpu_s"] = conversion.cpu / n;
+    state.counters["kernel_hlr_cpu_s"] = hidden.cpu / n;
+    state.counters["results_cpu_s"] = results.cpu / n;
+    state.counters["service_share_cpu"] =
+        (conversion.cpu + results.cpu) / (conversion.cpu + hidden.cpu + results.cpu);
     state.counters["records"] = records;
 }
 

@@ -13,6 +13,7 @@
 #include <TopTools_HSequenceOfShape.hxx>
 
 #include "platform/kernel/HiddenLine.h"
+#include "platform/kernel/KernelFacets.h"
 #include "platform/kernel/KernelShape.h"
 
 namespace {
@@ -106,6 +107,25 @@ outcome api_stitch(BODY* tool, BODY* blank) {
     if (!checked.ok())
         return checked;
     return guarded("stitch", [&] {
+        const bool two_sided = blank->is_two_sided() || tool->is_two_sided();
+        FacetStitch direct;
+        if (facet_stitch(blank->shape().shape, tool->shape().shape, resabs, direct)) {
+            if (!direct.shares_edge)
+                return outcome(eKernelOperationFailed, "the bodies share no edge");
+            EntityPool pool = KernelIndexer::release_entities(*tool);
+            KernelIndexer::reshape(
+                *blank, direct.result,
+                [&](const TopoDS_Shape& s) {
+                    TopTools_ListOfShape images;
+                    if (direct.images.IsBound(s))
+                        images.Append(direct.images.Find(s));
+                    return images;
+                },
+                std::move(pool));
+            KernelIndexer::set_two_sided(*blank, two_sided);
+            delete tool;
+            return outcome();
+        }
         BRepBuilderAPI_Sewing sewing(resabs);
         sewing.Add(blank->shape().shape);
         sewing.Add(tool->shape().shape);
@@ -116,7 +136,6 @@ outcome api_stitch(BODY* tool, BODY* blank) {
         const TopoDS_Shape result = sewing.SewedShape();
         if (result.IsNull())
             return outcome(eKernelOperationFailed, "stitching failed");
-        const bool two_sided = blank->is_two_sided() || tool->is_two_sided();
         EntityPool pool = KernelIndexer::release_entities(*tool);
         KernelIndexer::reshape(
             *blank, result,
@@ -157,6 +176,8 @@ outcome api_clean_body(BODY* body) {
     if (body == nullptr)
         return outcome(eKernelNullArgument, "no body");
     return guarded("clean", [&] {
+        if (facet_clean_changes_nothing(body->shape().shape))
+            return outcome();
         ShapeUpgrade_UnifySameDomain unify(body->shape().shape, true, true, false);
         unify.Build();
         const TopoDS_Shape result = unify.Shape();

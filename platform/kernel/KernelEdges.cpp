@@ -8,7 +8,10 @@
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Line.hxx>
+#include <Precision.hxx>
 #include <TopoDS_Edge.hxx>
+#include <TopoDS_Vertex.hxx>
 #include <TopoDS_Wire.hxx>
 
 #include <TopoDS_Iterator.hxx>
@@ -16,6 +19,7 @@
 #include <functional>
 #include <set>
 
+#include "platform/kernel/KernelFacets.h"
 #include "platform/kernel/KernelShape.h"
 
 namespace {
@@ -45,7 +49,19 @@ outcome api_mk_ed_line(const position& a, const position& b, EDGE*& edge) {
     if (distance(a, b) < resabs)
         return outcome(eKernelDegenerate, "zero-length line");
     return guarded("line edge", [&] {
-        return edge_result(BRepBuilderAPI_MakeEdge(to_gp(a), to_gp(b)), edge, "line edge");
+        // Built directly: what the edge builder makes of two points, without its checks.
+        const gp_Pnt pa = to_gp(a), pb = to_gp(b);
+        BRep_Builder builder;
+        TopoDS_Vertex va, vb;
+        builder.MakeVertex(va, pa, Precision::Confusion());
+        builder.MakeVertex(vb, pb, Precision::Confusion());
+        TopoDS_Edge e;
+        builder.MakeEdge(e, new Geom_Line(pa, gp_Dir(gp_Vec(pa, pb))), Precision::Confusion());
+        builder.Add(e, va.Oriented(TopAbs_FORWARD));
+        builder.Add(e, vb.Oriented(TopAbs_REVERSED));
+        builder.Range(e, 0, pa.Distance(pb));
+        edge = KernelIndexer::make_free_edge(e);
+        return outcome();
     });
 }
 
@@ -157,21 +173,37 @@ outcome api_make_ewire(int num_edges, EDGE* const edges[], BODY*& wire) {
             if (root(i) == i)
                 roots.push_back(i);
         }
+        std::vector<TopoDS_Shape> general;  // wires of the wire builder, matched below
         for (int r : roots) {
             TopTools_ListOfShape members;
+            std::vector<int> indices;
+            std::vector<TopoDS_Edge> chain;
             for (int i = 0; i < num_edges; ++i) {
-                if (root(i) == r)
+                if (root(i) == r) {
                     members.Append(edges[i]->shape().shape);
+                    indices.push_back(i);
+                    chain.push_back(TopoDS::Edge(edges[i]->shape().shape));
+                }
+            }
+            // Edges given end to start make their wire at once.
+            TopoDS_Wire direct;
+            std::vector<TopoDS_Edge> images;
+            if (facet_chain_wire(chain, direct, images)) {
+                for (size_t j = 0; j < indices.size(); ++j)
+                    adopted[edge_key(images[j])].reset(edges[indices[j]]);
+                wires.push_back(direct);
+                continue;
             }
             BRepBuilderAPI_MakeWire make;
             make.Add(members);
             if (!make.IsDone())
                 return outcome(eKernelOperationFailed, "edges do not form a wire");
             wires.push_back(make.Wire());
+            general.push_back(make.Wire());
         }
         // The wire builder may give an edge new vertices; the EDGE object then stands for the
         // rebuilt edge, which keeps the curve.
-        for (const TopoDS_Shape& w : wires) {
+        for (const TopoDS_Shape& w : general) {
             for (TopoDS_Iterator it(w); it.More(); it.Next()) {
                 const TopoDS_Edge& e = TopoDS::Edge(it.Value());
                 double f = 0, l = 0;

@@ -37,6 +37,26 @@ COEDGE::COEDGE() : ENTITY(EntityKind::coedge) {}
 EDGE::EDGE() : ENTITY(EntityKind::edge), shape_(std::make_unique<KernelShape>()) {}
 EDGE::~EDGE() = default;
 
+const interval& FACE::u_range() const {
+    if (!ranges_known_) {
+        double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
+        try {
+            BRepTools::UVBounds(TopoDS::Face(shape_->shape), u0, u1, v0, v1);
+        } catch (const Standard_Failure&) {
+            u0 = u1 = v0 = v1 = 0;  // no range: every iso parameter is refused
+        }
+        u_range_ = interval(u0, u1);
+        v_range_ = interval(v0, v1);
+        ranges_known_ = true;
+    }
+    return u_range_;
+}
+
+const interval& FACE::v_range() const {
+    u_range();
+    return v_range_;
+}
+
 BodyType BODY::body_type() const {
     bool wire = false, sheet = false, solid = false;
     // A lump is a solid when its modeler shape is one; read it from the shape's children.
@@ -187,10 +207,7 @@ void KernelIndexer::fill_edge(EDGE& edge, const TopoDS_Edge& shape) {
 void KernelIndexer::fill_face(FACE& face, const TopoDS_Face& shape) {
     face.shape_->shape = shape;
     face.sense_ = shape.Orientation() == TopAbs_REVERSED ? REVERSED : FORWARD;
-    double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
-    BRepTools::UVBounds(shape, u0, u1, v0, v1);
-    face.u_range_ = interval(u0, u1);
-    face.v_range_ = interval(v0, v1);
+    face.ranges_known_ = false;
     BRepAdaptor_Surface adaptor(shape, false);
     switch (adaptor.GetType()) {
         case GeomAbs_Plane: {
@@ -256,17 +273,19 @@ public:
     Rebuild(EntityPool pool, std::map<EntityKey, EntityKey> renamed)
         : pool_(std::move(pool)), renamed_(std::move(renamed)) {}
 
-    // The entity for key: already made in this rebuild, kept from before, or new.
+    // The entity for key: already made in this rebuild, kept from before, or new. unchanged
+    // tells whether it is kept from before under the same key (entities adopted under a key
+    // may still hold another shape).
     template <class T>
-    T* take(const EntityKey& key, T* (*make)(), bool* fresh = nullptr) {
-        if (fresh)
-            *fresh = false;
+    T* take(const EntityKey& key, T* (*make)(), bool* unchanged = nullptr) {
+        if (unchanged)
+            *unchanged = false;
         auto made = built_.find(key);
         if (made != built_.end())
             return static_cast<T*>(made->second.get());
-        if (fresh)
-            *fresh = true;
         auto old = pool_.find(key);
+        if (unchanged)
+            *unchanged = old != pool_.end();
         if (old == pool_.end()) {
             auto r = renamed_.find(key);
             if (r != renamed_.end())
@@ -343,10 +362,14 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
     Rebuild rebuild(std::move(pool), std::move(renamed));
     std::set<EDGE*> edges_seen;
     auto edge_for = [&](const TopoDS_Edge& e) {
-        EDGE* edge = rebuild.take<EDGE>(edge_key(e), &IndexerAccess::make<EDGE>);
+        bool unchanged = false;
+        EDGE* edge = rebuild.take<EDGE>(edge_key(e), &IndexerAccess::make<EDGE>, &unchanged);
         if (edges_seen.insert(edge).second) {
             edge->coedges_.clear();
-            fill_edge(*edge, e);
+            // The same shape has the same curve and ends: only edges that stand for another
+            // shape now (new, renamed, adopted under a new shape) are read.
+            if (!unchanged || !edge->shape_->shape.IsSame(e))
+                fill_edge(*edge, e);
         }
         return edge;
     };
@@ -375,8 +398,11 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
         return coedges;
     };
     auto face_for = [&](const TopoDS_Shape& f, SHELL* shell) {
-        FACE* face = rebuild.take<FACE>(shape_key(f, EntityKind::face), &IndexerAccess::make<FACE>);
-        fill_face(*face, TopoDS::Face(f));
+        bool unchanged = false;
+        FACE* face = rebuild.take<FACE>(shape_key(f, EntityKind::face), &IndexerAccess::make<FACE>,
+                                        &unchanged);
+        if (!unchanged || !face->shape_->shape.IsEqual(f))
+            fill_face(*face, TopoDS::Face(f));
         face->shell_ = shell;
         face->loops_.clear();
         for (TopoDS_Iterator it(f); it.More(); it.Next()) {

@@ -134,8 +134,8 @@ public:
     // plane's normal points out of the material (the face's own orientation is applied).
     const surface& geometry() const { return *surface_; }
     // The face's parameter ranges (u, v), as api_face_u_iso / api_face_v_iso take them.
-    const interval& u_range() const { return u_range_; }
-    const interval& v_range() const { return v_range_; }
+    const interval& u_range() const;
+    const interval& v_range() const;
     REVERSAL_TYPE sense() const { return sense_; }
 
     const KernelShape& shape() const { return *shape_; }
@@ -149,7 +149,10 @@ private:
     std::vector<LOOP*> loops_;
     int surface_type_ = PLANE_TYPE;
     std::unique_ptr<surface> surface_;
-    interval u_range_, v_range_;
+    // Worked out when first asked for: few callers need them, and finding them costs more than
+    // the rest of indexing a face.
+    mutable interval u_range_, v_range_;
+    mutable bool ranges_known_ = false;
     REVERSAL_TYPE sense_ = FORWARD;
 };
 

@@ -18,6 +18,7 @@
 
 #include <set>
 
+#include "platform/kernel/KernelFacets.h"
 #include "platform/kernel/KernelShape.h"
 
 outcome api_cover_wires(BODY* wire_body, const surface* surf, ENTITY_LIST& faces) {
@@ -59,11 +60,13 @@ outcome api_cover_wires(BODY* wire_body, const surface* surf, ENTITY_LIST& faces
                         return outcome(eKernelNotPlanar, "wire is not on the plane");
                     }
                 }
-                BRepBuilderAPI_MakeFace make(pln, wire, true);
-                if (!make.IsDone())
-                    return outcome(eKernelNotPlanar, "wire not covered");
-                face = make.Face();
-            } else {
+                if (!facet_cover_polygon(wire, &pln, face)) {
+                    BRepBuilderAPI_MakeFace make(pln, wire, true);
+                    if (!make.IsDone())
+                        return outcome(eKernelNotPlanar, "wire not covered");
+                    face = make.Face();
+                }
+            } else if (!facet_cover_polygon(wire, nullptr, face)) {
                 BRepBuilderAPI_MakeFace make(wire, true);
                 if (!make.IsDone())
                     return outcome(eKernelNotPlanar, "wire is not planar");
