@@ -181,8 +181,9 @@ TEST(KernelFacets, StitchingLeavesTouchingFacesToTheGeneralPath) {
     BodyPtr blank(polygon_sheet({{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {0, 1, 0}}));
     BODY* tee = polygon_sheet({{1, 1, 0}, {3, 1, 0}, {3, 2, 0}, {1, 2, 0}});
     const outcome t = api_stitch(tee, blank.get());
-    if (!t.ok())
+    if (!t.ok()) {
         ASSERT_TRUE(api_combine_body(tee, blank.get()).ok());
+    }
     EXPECT_EQ(count_faces(blank.get()), 2);
     BODY* corner = polygon_sheet({{2, 0, 0}, {3, -1, 0}, {3, 0, 0}});
     EXPECT_FALSE(api_stitch(corner, blank.get()).ok());
