@@ -5,6 +5,7 @@
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/RingWalk.h"
+#include "modeler/boolean/SweepSetup.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
@@ -147,7 +148,7 @@ void BooleanEngine::clearMarks() {
 }
 
 void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
-    std::vector<std::pair<double, Face*>> keys;
+    std::vector<SweepKey> keys;
     keys.reserve(std::max(faces_[0].size(), faces_[1].size()) + 1);
     for (int x = 0; x < 2; ++x) {
         const unsigned far = farMark(x);
@@ -169,16 +170,7 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
         }
         // The order among equal keys follows the face list alone (never addresses), the
         // same in every run.
-        std::sort(keys.begin(), keys.end(),
-                  [](const std::pair<double, Face*>& p, const std::pair<double, Face*>& q) {
-                      return p.first < q.first;
-                  });
-        Face* next = sentinel_;
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-            it->second->setNext(next);
-            next = it->second;
-        }
-        active_[x] = next;
+        active_[x] = linkActiveList(keys, sentinel_);
     }
 }
 
