@@ -246,6 +246,7 @@ BENCHMARK(BM_HlrSeparateBodiesPolygonal)
     ->Arg(100)
     ->Arg(300)
     ->Arg(1000)
+    ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 BENCHMARK(BM_HlrUnitedBodies)
