@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeler/display/OutputPolylineCallback.h"
+#include "modeler/display/SvgPage.h"
 
 namespace Facetron {
 
@@ -29,17 +30,12 @@ public:
     // eFilePointerIsNull when the file cannot be opened, eFileWriteError.
     void write(const char* name) const;
 
-    int visibleCount() const { return visibleCount_; }
-    int hiddenCount() const { return hiddenCount_; }
+    int visibleCount() const { return page_.visibleCount(); }
+    int hiddenCount() const { return page_.hiddenCount(); }
 
 private:
-    void extend(double x, double y);
     void arcTo(std::string& path, double r, bool large, bool ccw, double x, double y) const;
-    double margin_;
-    std::string visible_, hidden_;
-    int visibleCount_ = 0, hiddenCount_ = 0;
-    double lo_[2] = {0.0, 0.0}, hi_[2] = {0.0, 0.0};
-    bool empty_ = true;
+    SvgPage page_;
 };
 
 }  // namespace Facetron

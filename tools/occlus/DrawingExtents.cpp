@@ -5,68 +5,17 @@
 #include <vector>
 
 #include "platform/host/db/TsDbPolyline.h"
-#include "platform/host/gi/TsGiDraw.h"
+#include "platform/host/gi/TsGiPlainDraw.h"
 
 namespace {
 
-class MeasuringTraits : public TsGiSubEntityTraits {
-public:
-    void setColor(std::uint16_t) override {}
-    void setTrueColor(std::uint32_t) override {}
-    void setLayer(TsDbObjectId) override {}
-    void setLineType(TsDbObjectId) override {}
-    void setSelectionMarker(std::int32_t) override {}
-    void setFillType(TsGiFillType) override {}
-    void setLineWeight(int) override {}
-    void setLineTypeScale(double) override {}
-    void setThickness(double) override {}
-    void setPlotStyleName(TsDbObjectId) override {}
-    std::uint16_t color() const override { return 0; }
-    std::uint32_t trueColor() const override { return 0; }
-    TsDbObjectId layerId() const override { return {}; }
-    TsDbObjectId lineTypeId() const override { return {}; }
-    std::int32_t selectionMarker() const override { return 0; }
-    TsGiFillType fillType() const override { return kTsGiFillNever; }
-    int lineWeight() const override { return -1; }
-    double lineTypeScale() const override { return 1; }
-    double thickness() const override { return 0; }
-    TsDbObjectId plotStyleNameId() const override { return {}; }
-};
-
-class MeasuringContext : public TsGiContext {
-public:
-    bool isPsOut() const override { return false; }
-    bool isPlotGeneration() const override { return false; }
-    TsDbDatabase* database() const override { return nullptr; }
-    bool isBoundaryClipping() const override { return false; }
-    std::uint32_t byBlockTrueColor() const override { return 0; }
-    TsDbObjectId byBlockLinetype() const override { return {}; }
-};
-
 class MeasuringDraw;
 
-class MeasuringGeometry : public TsGiWorldGeometry {
+class MeasuringGeometry : public TsGiStackedWorldGeometry {
 public:
     MeasuringGeometry(DrawingExtents& extents, MeasuringDraw& draw)
-        : mExtents(extents), mDraw(draw) {
-        mStack.push_back(TsGeMatrix3d());
-    }
-    TsGeMatrix3d getModelToWorldTransform() const override { return mStack.back(); }
-    TsGeMatrix3d getWorldToModelTransform() const override { return mStack.back().inverse(); }
-    bool pushModelTransform(const TsGeVector3d& normal) override {
-        return pushModelTransform(TsGeMatrix3d::planeToWorld(normal));
-    }
-    bool pushModelTransform(const TsGeMatrix3d& m) override {
-        mStack.push_back(mStack.back() * m);
-        return true;
-    }
-    bool popModelTransform() override {
-        if (mStack.size() <= 1) {
-            return false;
-        }
-        mStack.pop_back();
-        return true;
-    }
+        : mExtents(extents), mDraw(draw) {}
+
     bool circle(const TsGePoint3d& c, double r, const TsGeVector3d&) override {
         round(c, r);
         return false;
@@ -133,7 +82,7 @@ public:
     }
 
 private:
-    void point(const TsGePoint3d& p) { mExtents.extend(mStack.back() * p); }
+    void point(const TsGePoint3d& p) { mExtents.extend(top() * p); }
     bool points(std::uint32_t n, const TsGePoint3d* p) {
         for (std::uint32_t i = 0; p != nullptr && i < n; ++i) {
             point(p[i]);
@@ -141,33 +90,24 @@ private:
         return false;
     }
     void round(const TsGePoint3d& c, double r) {
-        const TsGePoint3d w = mStack.back() * c;
-        const double wr = std::fabs(r) * mStack.back().scale();
+        const TsGePoint3d w = top() * c;
+        const double wr = std::fabs(r) * top().scale();
         mExtents.extend(w - TsGeVector3d(wr, wr, wr));
         mExtents.extend(w + TsGeVector3d(wr, wr, wr));
     }
 
     DrawingExtents& mExtents;
     MeasuringDraw& mDraw;
-    std::vector<TsGeMatrix3d> mStack;
 };
 
-class MeasuringDraw : public TsGiWorldDraw {
+class MeasuringDraw : public TsGiPlainWorldDraw {
 public:
-    explicit MeasuringDraw(DrawingExtents& extents) : mGeometry(extents, *this) {}
-    TsGiRegenType regenType() const override { return kTsGiStandardDisplay; }
-    bool regenAbort() const override { return false; }
-    TsGiSubEntityTraits& subEntityTraits() const override { return mTraits; }
-    TsGiGeometry* rawGeometry() const override { return &mGeometry; }
-    bool isDragging() const override { return false; }
-    double deviation(TsGiDeviationType, const TsGePoint3d&) const override { return 0; }
-    std::uint32_t numberOfIsolines() const override { return 1; }
-    TsGiContext* context() override { return &mContext; }
+    // Curves keep their coarse default tessellation: chord ends lie on the curve, so the extent
+    // needs no finer one.
+    explicit MeasuringDraw(DrawingExtents& extents) : mGeometry(extents, *this) { mDeviation = 0; }
     TsGiWorldGeometry& geometry() const override { return mGeometry; }
 
 private:
-    mutable MeasuringTraits mTraits;
-    MeasuringContext mContext;
     mutable MeasuringGeometry mGeometry;
 };
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "modeler/display/SvgPage.h"
 #include "platform/host/db/TsDbArc.h"
 #include "platform/host/db/TsDbCircle.h"
 #include "platform/host/db/TsDbEllipse.h"
@@ -12,25 +13,17 @@
 #include "platform/host/db/TsDbPoint.h"
 #include "platform/host/db/TsDbSpline.h"
 
+using Facetron::svgNumber;
+using Facetron::svgPoint;
+
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
-std::string number(double v) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.10g", v == 0.0 ? 0.0 : v);
-    return buffer;
-}
-
-// A point of the drawing in SVG's coordinates, whose y points down.
-std::string at(double x, double y) {
-    return number(x) + " " + number(-y);
-}
-
 }  // namespace
 
 HlrSvgDrawing::HlrSvgDrawing(const TsGeVector3d& viewDirection, double marginFraction)
-    : mMargin(marginFraction) {
+    : mPage(marginFraction) {
     TsGeVector3d d = viewDirection.normal();
     if (d.isZeroLength()) {
         d = TsGeVector3d::kZAxis;
@@ -49,22 +42,6 @@ void HlrSvgDrawing::project(const TsGePoint3d& p, double& x, double& y) const {
     y = p.asVector().dotProduct(mUp);
 }
 
-void HlrSvgDrawing::extend(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) {
-        return;
-    }
-    if (mEmpty) {
-        mLow[0] = mHigh[0] = x;
-        mLow[1] = mHigh[1] = y;
-        mEmpty = false;
-        return;
-    }
-    mLow[0] = std::min(mLow[0], x);
-    mLow[1] = std::min(mLow[1], y);
-    mHigh[0] = std::max(mHigh[0], x);
-    mHigh[1] = std::max(mHigh[1], y);
-}
-
 // centre + u cos t + v sin t for t from t0 to t1, drawn as an elliptical arc of the drawing's
 // plane (or as the segment it becomes when seen edge-on).
 std::string HlrSvgDrawing::conic(const TsGePoint3d& centre, const TsGeVector3d& u,
@@ -80,7 +57,7 @@ std::string HlrSvgDrawing::conic(const TsGePoint3d& centre, const TsGeVector3d& 
     for (int k = 0; k <= 32; ++k) {
         double x, y;
         pointAt(t0 + (t1 - t0) * k / 32, x, y);
-        extend(x, y);
+        mPage.extend(x, y);
     }
     const bool full = std::fabs(t1 - t0 - kTwoPi) < 1e-6;
     std::unique_ptr<TsDbEllipse> principal(TsDbEllipse::fromConjugate(
@@ -92,10 +69,10 @@ std::string HlrSvgDrawing::conic(const TsGePoint3d& centre, const TsGeVector3d& 
         std::string path;
         double x, y;
         pointAt(t0, x, y);
-        path = "M " + at(x, y);
+        path = "M " + svgPoint(x, y);
         for (int k = 1; k <= 64; ++k) {
             pointAt(t0 + (t1 - t0) * k / 64, x, y);
-            path += " L " + at(x, y);
+            path += " L " + svgPoint(x, y);
         }
         return path;
     }
@@ -111,16 +88,16 @@ std::string HlrSvgDrawing::conic(const TsGePoint3d& centre, const TsGeVector3d& 
     while (s1 <= s0) {
         s1 += kTwoPi;
     }
-    const std::string radii = number(rx) + " " + number(ry) + " " + number(rotation) + " ";
+    const std::string radii = svgNumber(rx) + " " + svgNumber(ry) + " " + svgNumber(rotation) + " ";
     const TsGePoint3d a = principal->pointAtParam(s0);
-    std::string path = "M " + at(a.x, a.y);
+    std::string path = "M " + svgPoint(a.x, a.y);
     if (full) {
         const TsGePoint3d b = principal->pointAtParam(s0 + M_PI);
-        path += " A " + radii + "0 " + sweep + " " + at(b.x, b.y);
-        path += " A " + radii + "0 " + sweep + " " + at(a.x, a.y) + " Z";
+        path += " A " + radii + "0 " + sweep + " " + svgPoint(b.x, b.y);
+        path += " A " + radii + "0 " + sweep + " " + svgPoint(a.x, a.y) + " Z";
     } else {
         const TsGePoint3d b = principal->pointAtParam(s1);
-        path += " A " + radii + (s1 - s0 > M_PI ? "1 " : "0 ") + sweep + " " + at(b.x, b.y);
+        path += " A " + radii + (s1 - s0 > M_PI ? "1 " : "0 ") + sweep + " " + svgPoint(b.x, b.y);
     }
     return path;
 }
@@ -131,14 +108,14 @@ bool HlrSvgDrawing::add(const TsDbEntity* entity, bool hidden) {
         double x0, y0, x1, y1;
         project(line->startPoint(), x0, y0);
         project(line->endPoint(), x1, y1);
-        extend(x0, y0);
-        extend(x1, y1);
-        path = "M " + at(x0, y0) + " L " + at(x1, y1);
+        mPage.extend(x0, y0);
+        mPage.extend(x1, y1);
+        path = "M " + svgPoint(x0, y0) + " L " + svgPoint(x1, y1);
     } else if (const TsDbPoint* point = TsDbPoint::cast(entity)) {
         double x, y;
         project(point->position(), x, y);
-        extend(x, y);
-        path = "M " + at(x, y) + " L " + at(x, y);
+        mPage.extend(x, y);
+        path = "M " + svgPoint(x, y) + " L " + svgPoint(x, y);
     } else if (const TsDbCircle* circle = TsDbCircle::cast(entity)) {
         const TsGeVector3d n = circle->normal();
         const TsGeVector3d u = n.perpVector() * circle->radius();
@@ -163,39 +140,12 @@ bool HlrSvgDrawing::add(const TsDbEntity* entity, bool hidden) {
         for (int k = 0; k <= 64; ++k) {
             double x, y;
             project(spline->pointAtParam(t0 + (t1 - t0) * k / 64), x, y);
-            extend(x, y);
-            path += (k == 0 ? "M " : " L ") + at(x, y);
+            mPage.extend(x, y);
+            path += (k == 0 ? "M " : " L ") + svgPoint(x, y);
         }
     } else {
         return false;
     }
-    (hidden ? mHidden : mVisible) += "<path d=\"" + path + "\"/>\n";
-    ++(hidden ? mHiddenCount : mVisibleCount);
+    mPage.addPath(path, !hidden);
     return true;
-}
-
-std::string HlrSvgDrawing::document() const {
-    double x0 = 0.0, y0 = 0.0, w = 1.0, h = 1.0;
-    if (!mEmpty) {
-        const double size = std::max({mHigh[0] - mLow[0], mHigh[1] - mLow[1], 1e-6});
-        const double m = mMargin * size;
-        x0 = mLow[0] - m;
-        y0 = -mHigh[1] - m;
-        w = std::max(mHigh[0] - mLow[0], 1e-6) + 2.0 * m;
-        h = std::max(mHigh[1] - mLow[1], 1e-6) + 2.0 * m;
-    }
-    std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + number(w) +
-         "mm\" height=\"" + number(h) + "mm\" viewBox=\"" + number(x0) + " " + number(y0) + " " +
-         number(w) + " " + number(h) + "\">\n";
-    s += "<style>path { vector-effect: non-scaling-stroke; }</style>\n";
-    s += "<g id=\"hidden\" fill=\"none\" stroke=\"#7f7f7f\" stroke-width=\"1\" "
-         "stroke-dasharray=\"6 4\" stroke-linecap=\"butt\">\n";
-    s += mHidden;
-    s += "</g>\n";
-    s += "<g id=\"visible\" fill=\"none\" stroke=\"#000000\" stroke-width=\"1.5\" "
-         "stroke-linecap=\"round\" stroke-linejoin=\"round\">\n";
-    s += mVisible;
-    s += "</g>\n</svg>\n";
-    return s;
 }

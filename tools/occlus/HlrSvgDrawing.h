@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "modeler/display/SvgPage.h"
 #include "platform/host/db/TsDbEntity.h"
 #include "platform/host/ge/TsGeVector3d.h"
 
@@ -20,23 +21,18 @@ public:
     // false (adding nothing) for anything else.
     bool add(const TsDbEntity* entity, bool hidden);
 
-    std::string document() const;
-    int visibleCount() const { return mVisibleCount; }
-    int hiddenCount() const { return mHiddenCount; }
+    std::string document() const { return mPage.document(); }
+    int visibleCount() const { return mPage.visibleCount(); }
+    int hiddenCount() const { return mPage.hiddenCount(); }
 
 private:
-    void extend(double x, double y);
     // The drawing's point for a point of space.
     void project(const TsGePoint3d& p, double& x, double& y) const;
     std::string conic(const TsGePoint3d& centre, const TsGeVector3d& u, const TsGeVector3d& v,
                       double t0, double t1);
 
     TsGeVector3d mRight, mUp;
-    double mMargin;
-    std::string mVisible, mHidden;
-    int mVisibleCount = 0, mHiddenCount = 0;
-    double mLow[2] = {0, 0}, mHigh[2] = {0, 0};
-    bool mEmpty = true;
+    Facetron::SvgPage mPage;
 };
 
 #endif

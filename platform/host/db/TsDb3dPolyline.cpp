@@ -45,9 +45,7 @@ Tesk::ErrorStatus TsDb3dPolyline::explode(TsArray<TsDbEntity*>& entities) const 
             continue;
         }
         auto* line = new TsDbLine(points[i - 1], points[i]);
-        line->setLayer(layerId());
-        line->setColorIndex(colorIndex());
-        line->setLinetype(linetype());
+        line->setPropertiesFrom(*this);
         entities.append(line);
     }
     return Tesk::eOk;

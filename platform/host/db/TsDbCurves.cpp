@@ -69,6 +69,27 @@ double nearestParam(const F& f, double t0, double t1, const TsGePoint3d& p) {
     return f(t).distanceTo(p) < bestD ? t : best;
 }
 
+// The ellipse through centre + x cos t + y sin t for t in [t0, t1], projected orthogonally
+// onto a plane; null when it degenerates (seen edge-on).
+TsDbEllipse* projectedConic(const TsGePoint3d& centre, const TsGeVector3d& x, const TsGeVector3d& y,
+                            const TsGePlane& plane, double t0, double t1) {
+    const TsGeVector3d pn = plane.normal();
+    return TsDbEllipse::fromConjugate(plane.closestPointTo(centre), x - pn * x.dotProduct(pn),
+                                      y - pn * y.dotProduct(pn), t0, t1);
+}
+
+// Hands a curve made from an entity to the caller with the entity's properties, or reports
+// that it degenerated.
+template <class Out>
+Tesk::ErrorStatus handOver(TsDbEllipse* made, const TsDbEntity& from, Out*& out) {
+    if (made == nullptr) {
+        return Tesk::eDegenerateGeometry;
+    }
+    made->setPropertiesFrom(from);
+    out = made;
+    return Tesk::eOk;
+}
+
 }  // namespace
 
 // ---- TsDbLine
@@ -154,18 +175,8 @@ Tesk::ErrorStatus TsDbCircle::getOrthoProjectedCurve(const TsGePlane& plane,
                                                      TsDbCurve*& projected) const {
     projected = nullptr;
     const TsGeVector3d x = mNormal.perpVector() * mRadius;
-    const TsGeVector3d y = mNormal.crossProduct(x);
-    const TsGeVector3d pn = plane.normal();
-    const TsGeVector3d u = x - pn * x.dotProduct(pn), v = y - pn * y.dotProduct(pn);
-    TsDbEllipse* e = TsDbEllipse::fromConjugate(plane.closestPointTo(mCenter), u, v, 0, kTwoPi);
-    if (e == nullptr) {
-        return Tesk::eDegenerateGeometry;
-    }
-    e->setLayer(layerId());
-    e->setColorIndex(colorIndex());
-    e->setLinetype(linetype());
-    projected = e;
-    return Tesk::eOk;
+    return handOver(projectedConic(mCenter, x, mNormal.crossProduct(x), plane, 0, kTwoPi), *this,
+                    projected);
 }
 
 Tesk::ErrorStatus TsDbCircle::transformBy(const TsGeMatrix3d& m) {
@@ -187,15 +198,7 @@ Tesk::ErrorStatus TsDbCircle::getTransformedCopy(const TsGeMatrix3d& m, TsDbEnti
     copy = nullptr;
     const TsGeVector3d x = mNormal.perpVector() * mRadius;
     const TsGeVector3d y = mNormal.crossProduct(x);
-    TsDbEllipse* e = TsDbEllipse::fromConjugate(m * mCenter, m * x, m * y, 0, kTwoPi);
-    if (e == nullptr) {
-        return Tesk::eDegenerateGeometry;
-    }
-    e->setLayer(layerId());
-    e->setColorIndex(colorIndex());
-    e->setLinetype(linetype());
-    copy = e;
-    return Tesk::eOk;
+    return handOver(TsDbEllipse::fromConjugate(m * mCenter, m * x, m * y, 0, kTwoPi), *this, copy);
 }
 
 bool TsDbCircle::worldDraw(TsGiWorldDraw* draw) {
@@ -258,20 +261,10 @@ Tesk::ErrorStatus TsDbArc::getOrthoProjectedCurve(const TsGePlane& plane,
                                                   TsDbCurve*& projected) const {
     projected = nullptr;
     const TsGeVector3d x = mNormal.perpVector() * mRadius;
-    const TsGeVector3d y = mNormal.crossProduct(x);
-    const TsGeVector3d pn = plane.normal();
-    const TsGeVector3d u = x - pn * x.dotProduct(pn), v = y - pn * y.dotProduct(pn);
     const double t0 = normalizeAngle(mStartAngle);
-    TsDbEllipse* e =
-        TsDbEllipse::fromConjugate(plane.closestPointTo(mCenter), u, v, t0, t0 + sweepAngle());
-    if (e == nullptr) {
-        return Tesk::eDegenerateGeometry;
-    }
-    e->setLayer(layerId());
-    e->setColorIndex(colorIndex());
-    e->setLinetype(linetype());
-    projected = e;
-    return Tesk::eOk;
+    return handOver(
+        projectedConic(mCenter, x, mNormal.crossProduct(x), plane, t0, t0 + sweepAngle()), *this,
+        projected);
 }
 
 Tesk::ErrorStatus TsDbArc::transformBy(const TsGeMatrix3d& m) {
@@ -306,15 +299,8 @@ Tesk::ErrorStatus TsDbArc::getTransformedCopy(const TsGeMatrix3d& m, TsDbEntity*
     const TsGeVector3d x = mNormal.perpVector() * mRadius;
     const TsGeVector3d y = mNormal.crossProduct(x);
     const double t0 = normalizeAngle(mStartAngle);
-    TsDbEllipse* e = TsDbEllipse::fromConjugate(m * mCenter, m * x, m * y, t0, t0 + sweepAngle());
-    if (e == nullptr) {
-        return Tesk::eDegenerateGeometry;
-    }
-    e->setLayer(layerId());
-    e->setColorIndex(colorIndex());
-    e->setLinetype(linetype());
-    copy = e;
-    return Tesk::eOk;
+    return handOver(TsDbEllipse::fromConjugate(m * mCenter, m * x, m * y, t0, t0 + sweepAngle()),
+                    *this, copy);
 }
 
 bool TsDbArc::worldDraw(TsGiWorldDraw* draw) {
@@ -379,18 +365,8 @@ Tesk::ErrorStatus TsDbEllipse::getClosestPointTo(const TsGePoint3d& given, TsGeP
 Tesk::ErrorStatus TsDbEllipse::getOrthoProjectedCurve(const TsGePlane& plane,
                                                       TsDbCurve*& projected) const {
     projected = nullptr;
-    const TsGeVector3d pn = plane.normal();
-    const TsGeVector3d x = mMajorAxis, y = minorAxis();
-    TsDbEllipse* e = fromConjugate(plane.closestPointTo(mCenter), x - pn * x.dotProduct(pn),
-                                   y - pn * y.dotProduct(pn), mStartParam, mEndParam);
-    if (e == nullptr) {
-        return Tesk::eDegenerateGeometry;
-    }
-    e->setLayer(layerId());
-    e->setColorIndex(colorIndex());
-    e->setLinetype(linetype());
-    projected = e;
-    return Tesk::eOk;
+    return handOver(projectedConic(mCenter, mMajorAxis, minorAxis(), plane, mStartParam, mEndParam),
+                    *this, projected);
 }
 
 Tesk::ErrorStatus TsDbEllipse::transformBy(const TsGeMatrix3d& m) {

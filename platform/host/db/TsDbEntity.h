@@ -33,6 +33,12 @@ public:
     void setColorIndex(int index) { mColorIndex = index; }
     const std::string& linetype() const { return mLinetype; }
     void setLinetype(const std::string& name) { mLinetype = name; }
+    // Takes layer, colour and linetype from another entity (what a piece made from it keeps).
+    void setPropertiesFrom(const TsDbEntity& other) {
+        mLayerId = other.mLayerId;
+        mColorIndex = other.mColorIndex;
+        mLinetype = other.mLinetype;
+    }
 
     // Applies the transform in place. eNotApplicable when the entity cannot follow it (see each
     // class); the entity is then unchanged.

@@ -236,9 +236,7 @@ Tesk::ErrorStatus TsDbPolyline::explode(TsArray<TsDbEntity*>& entities) const {
             piece = arc;
         }
         if (piece != nullptr) {
-            piece->setLayer(layerId());
-            piece->setColorIndex(colorIndex());
-            piece->setLinetype(linetype());
+            piece->setPropertiesFrom(*this);
             entities.append(piece);
         }
     }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/host/db/TsDbPolyline.h"
-#include "platform/host/gi/TsGiDraw.h"
+#include "platform/host/gi/TsGiPlainDraw.h"
 
 struct RecordedCall {
     std::string name;                 // "circle", "arc", "polyline", "shell", "mesh", "text"...
@@ -21,72 +21,11 @@ struct RecordedCall {
     std::string text;
 };
 
-class RecordingTraits : public TsGiSubEntityTraits {
+class RecordingGeometry : public TsGiStackedWorldGeometry {
 public:
-    void setColor(std::uint16_t c) override { mColor = c; }
-    void setTrueColor(std::uint32_t c) override { mTrueColor = c; }
-    void setLayer(TsDbObjectId id) override { mLayer = id; }
-    void setLineType(TsDbObjectId id) override { mLinetype = id; }
-    void setSelectionMarker(std::int32_t m) override { mMarker = m; }
-    void setFillType(TsGiFillType f) override { mFill = f; }
-    void setLineWeight(int w) override { mWeight = w; }
-    void setLineTypeScale(double s) override { mScale = s; }
-    void setThickness(double t) override { mThickness = t; }
-    void setPlotStyleName(TsDbObjectId id) override { mPlot = id; }
-    std::uint16_t color() const override { return mColor; }
-    std::uint32_t trueColor() const override { return mTrueColor; }
-    TsDbObjectId layerId() const override { return mLayer; }
-    TsDbObjectId lineTypeId() const override { return mLinetype; }
-    std::int32_t selectionMarker() const override { return mMarker; }
-    TsGiFillType fillType() const override { return mFill; }
-    int lineWeight() const override { return mWeight; }
-    double lineTypeScale() const override { return mScale; }
-    double thickness() const override { return mThickness; }
-    TsDbObjectId plotStyleNameId() const override { return mPlot; }
-
-private:
-    std::uint16_t mColor = 0;
-    std::uint32_t mTrueColor = 0;
-    TsDbObjectId mLayer, mLinetype, mPlot;
-    std::int32_t mMarker = 0;
-    TsGiFillType mFill = kTsGiFillAlways;
-    int mWeight = -1;
-    double mScale = 1, mThickness = 0;
-};
-
-class RecordingContext : public TsGiContext {
-public:
-    bool isPsOut() const override { return false; }
-    bool isPlotGeneration() const override { return false; }
-    TsDbDatabase* database() const override { return nullptr; }
-    bool isBoundaryClipping() const override { return false; }
-    std::uint32_t byBlockTrueColor() const override { return 0xC2000000u; }
-    TsDbObjectId byBlockLinetype() const override { return TsDbObjectId(); }
-};
-
-class RecordingGeometry : public TsGiWorldGeometry {
-public:
-    explicit RecordingGeometry(TsGiWorldDraw* owner) : mOwner(owner), mStack{TsGeMatrix3d()} {}
+    explicit RecordingGeometry(TsGiWorldDraw* owner) : mOwner(owner) {}
 
     std::vector<RecordedCall> calls;
-
-    TsGeMatrix3d getModelToWorldTransform() const override { return mStack.back(); }
-    TsGeMatrix3d getWorldToModelTransform() const override { return mStack.back().inverse(); }
-    bool pushModelTransform(const TsGeVector3d& n) override {
-        return pushModelTransform(TsGeMatrix3d::planeToWorld(n));
-    }
-    bool pushModelTransform(const TsGeMatrix3d& m) override {
-        mStack.push_back(mStack.back() * m);
-        return true;
-    }
-    bool popModelTransform() override {
-        if (mStack.size() <= 1) {
-            return false;
-        }
-        mStack.pop_back();
-        return true;
-    }
-    int depth() const { return static_cast<int>(mStack.size()); }
 
     bool circle(const TsGePoint3d& c, double r, const TsGeVector3d& n) override {
         RecordedCall call = make("circle", {c});
@@ -187,7 +126,6 @@ public:
     }
 
 private:
-    const TsGeMatrix3d& top() const { return mStack.back(); }
     RecordedCall make(const char* name, std::vector<TsGePoint3d> points) const {
         RecordedCall call;
         call.name = name;
@@ -199,32 +137,19 @@ private:
     }
 
     TsGiWorldDraw* mOwner;
-    std::vector<TsGeMatrix3d> mStack;
 };
 
-class RecordingDraw : public TsGiWorldDraw {
+class RecordingDraw : public TsGiPlainWorldDraw {
 public:
     RecordingDraw() : mGeometry(this) {}
 
     std::vector<RecordedCall>& calls() { return mGeometry.calls; }
     RecordingGeometry& recorder() { return mGeometry; }
 
-    TsGiRegenType regenType() const override { return kTsGiStandardDisplay; }
-    bool regenAbort() const override { return false; }
-    TsGiSubEntityTraits& subEntityTraits() const override { return mTraits; }
-    TsGiGeometry* rawGeometry() const override { return &mGeometry; }
-    bool isDragging() const override { return false; }
-    double deviation(TsGiDeviationType, const TsGePoint3d&) const override { return mDeviation; }
-    std::uint32_t numberOfIsolines() const override { return 1; }
-    TsGiContext* context() override { return &mContext; }
     TsGiWorldGeometry& geometry() const override { return mGeometry; }
 
-    double mDeviation = 0.01;
-
 private:
-    mutable RecordingTraits mTraits;
     mutable RecordingGeometry mGeometry;
-    RecordingContext mContext;
 };
 
 #endif
