@@ -31,10 +31,7 @@ std::string dxfName(const char* name) {
 }  // namespace
 
 DxfDrawing::DxfDrawing(const char* name)
-    : OutputToDxfFileCallback(scratchFile(name), true),
-      name_(dxfName(name)),
-      lo_{0.0, 0.0},
-      hi_{0.0, 0.0} {}
+    : OutputToDxfFileCallback(scratchFile(name), true), name_(dxfName(name)) {}
 
 DxfDrawing::~DxfDrawing() {
     if (std::FILE* f = releaseFile()) {
@@ -42,32 +39,19 @@ DxfDrawing::~DxfDrawing() {
     }
 }
 
-void DxfDrawing::extend(double x, double y) {
-    if (empty_) {
-        lo_[0] = hi_[0] = x;
-        lo_[1] = hi_[1] = y;
-        empty_ = false;
-        return;
-    }
-    lo_[0] = std::min(lo_[0], x);
-    lo_[1] = std::min(lo_[1], y);
-    hi_[0] = std::max(hi_[0], x);
-    hi_[1] = std::max(hi_[1], y);
-}
-
 void DxfDrawing::outputPolyline(Edge* const* edges, const Point3d* points, const double* bulges,
                                 int count, bool closed, bool visible) {
     OutputToDxfFileCallback::outputPolyline(edges, points, bulges, count, closed, visible);
     for (int i = 0; i < count; ++i) {
-        extend(points[i].x, points[i].y);
+        extent_ += Point2d(points[i].x, points[i].y);
     }
 }
 
 void DxfDrawing::outputArc(Edge* edge, const Point3d& center, double radius, double startAngle,
                            double endAngle, bool visible) {
     OutputToDxfFileCallback::outputArc(edge, center, radius, startAngle, endAngle, visible);
-    extend(center.x - radius, center.y - radius);
-    extend(center.x + radius, center.y + radius);
+    extent_ += Point2d(center.x - radius, center.y - radius);
+    extent_ += Point2d(center.x + radius, center.y + radius);
 }
 
 void DxfDrawing::close() {
@@ -84,7 +68,10 @@ void DxfDrawing::close() {
     bool failed = false;
     try {
         const DxfGroupWriter w(out);
-        const double size = empty_ ? 1.0 : std::max({hi_[0] - lo_[0], hi_[1] - lo_[1], 1e-9});
+        const bool empty = extent_.isNull();
+        const Point2d lo = empty ? Point2d(0.0, 0.0) : extent_.lower;
+        const Point2d hi = empty ? Point2d(0.0, 0.0) : extent_.upper;
+        const double size = empty ? 1.0 : std::max({hi.x - lo.x, hi.y - lo.y, 1e-9});
         w.g(999, "This file was produced by Facetron facetted solid modeler");
         w.g(0, "SECTION");
         w.g(2, "HEADER");
@@ -96,9 +83,9 @@ void DxfDrawing::close() {
         w.g(9, "$MEASUREMENT");
         w.g(70, 1);
         w.g(9, "$EXTMIN");
-        w.g(10, Point3d(empty_ ? 0.0 : lo_[0], empty_ ? 0.0 : lo_[1], 0.0));
+        w.g(10, Point3d(lo.x, lo.y, 0.0));
         w.g(9, "$EXTMAX");
-        w.g(10, Point3d(empty_ ? 0.0 : hi_[0], empty_ ? 0.0 : hi_[1], 0.0));
+        w.g(10, Point3d(hi.x, hi.y, 0.0));
         // Dashes of about one hundredth of the drawing's size.
         w.g(9, "$LTSCALE");
         w.g(40, size / 100.0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "modeler/display/OutputToDxfFileCallback.h"
+#include "modeler/geometry/Interval2d.h"
 
 namespace Facetron {
 
@@ -30,10 +31,8 @@ public:
                    double endAngle, bool visible) override;
 
 private:
-    void extend(double x, double y);
     std::string name_;
-    double lo_[2], hi_[2];
-    bool empty_ = true;
+    Interval2d extent_;
 };
 
 }  // namespace Facetron

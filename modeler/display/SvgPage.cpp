@@ -20,16 +20,7 @@ void SvgPage::extend(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) {
         return;
     }
-    if (empty_) {
-        lo_[0] = hi_[0] = x;
-        lo_[1] = hi_[1] = y;
-        empty_ = false;
-        return;
-    }
-    lo_[0] = std::min(lo_[0], x);
-    lo_[1] = std::min(lo_[1], y);
-    hi_[0] = std::max(hi_[0], x);
-    hi_[1] = std::max(hi_[1], y);
+    extent_ += Point2d(x, y);
 }
 
 void SvgPage::addPath(const std::string& data, bool visible) {
@@ -39,13 +30,15 @@ void SvgPage::addPath(const std::string& data, bool visible) {
 
 std::string SvgPage::document() const {
     double x0 = 0.0, y0 = 0.0, w = 1.0, h = 1.0;
-    if (!empty_) {
-        const double size = std::max({hi_[0] - lo_[0], hi_[1] - lo_[1], 1e-6});
+    if (!extent_.isNull()) {
+        const Point2d& lo = extent_.lower;
+        const Point2d& hi = extent_.upper;
+        const double size = std::max({hi.x - lo.x, hi.y - lo.y, 1e-6});
         const double m = margin_ * size;
-        x0 = lo_[0] - m;
-        y0 = -hi_[1] - m;
-        w = std::max(hi_[0] - lo_[0], 1e-6) + 2.0 * m;
-        h = std::max(hi_[1] - lo_[1], 1e-6) + 2.0 * m;
+        x0 = lo.x - m;
+        y0 = -hi.y - m;
+        w = std::max(hi.x - lo.x, 1e-6) + 2.0 * m;
+        h = std::max(hi.y - lo.y, 1e-6) + 2.0 * m;
     }
     std::string s = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     s += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + svgNumber(w) +

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "modeler/geometry/Interval2d.h"
+
 namespace Facetron {
 
 // Numbers for SVG path data: plenty for drawings in millimetres, and short.
@@ -35,8 +37,7 @@ private:
     double margin_;
     std::string visible_, hidden_;
     int visibleCount_ = 0, hiddenCount_ = 0;
-    double lo_[2] = {0.0, 0.0}, hi_[2] = {0.0, 0.0};
-    bool empty_ = true;
+    Interval2d extent_;
 };
 
 }  // namespace Facetron
