@@ -1,10 +1,80 @@
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanNote.h"
+#include "modeler/boolean/BooleanResultCheck.h"
 #include "modeler/boolean/BooleanVolumeBounds.h"
+#include "modeler/boolean/OperandSnapping.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 
 namespace Facetron {
+
+namespace {
+
+// Snapping distances of the successive runs, in units of gEpsAbs: a few tolerances first, then
+// enough for placements that were rounded a thousand times more coarsely than the tolerance.
+constexpr int kSnapAttempts = 2;
+constexpr double kSnapDistances[kSnapAttempts] = {1000.0, 100.0};
+
+BooleanNote& booleanNote() {
+    static BooleanNote note;
+    return note;
+}
+
+// One run of the engine on a and b, which it consumes also when it fails.
+Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
+    BooleanEngine& engine = BooleanEngine::instance();
+    const bool complement = type == eDifference || type == eIntersection;
+    try {
+        // Frees what the previous operation left behind; may itself run out of memory.
+        engine.reset();
+        if (complement) {
+            a.negate();
+        }
+        if (type == eIntersection) {
+            other.negate();
+        }
+        // A type outside the three negates nothing and so computes the union.
+        Body u = engine.unite(a, other);
+        if (complement) {
+            u.negate();
+        }
+        // The result's volume is bounded by the operands'. Near-coincident faces can mislead
+        // the classification into keeping or dropping whole shells; the bounds turn what would
+        // be a plainly wrong body (an empty union of two solids, say) into a refusal. The
+        // engine summed its operands' volumes as it checked them, after the complements were
+        // taken.
+        const double volumeA = complement ? -engine.operandVolume(0) : engine.operandVolume(0);
+        const double volumeB =
+            type == eIntersection ? -engine.operandVolume(1) : engine.operandVolume(1);
+        if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, enclosedVolume(u))) {
+            throwInternal(InternalCode::kImplausibleResult, "boolean: volume out of bounds");
+        }
+        a.modified();
+        other.modified();
+        u.mergeCoplanarEntities();
+        // A fault the engine did not notice is a refusal, not an answer.
+        if (const char* fault = booleanResultFault(u)) {
+            throwInternal(InternalCode::kImplausibleResult, fault);
+        }
+        return u;
+    } catch (...) {
+        // Whatever the failure (an internal code, an allocation that failed), the operands'
+        // entities may already belong to the half-built result: the engine takes whatever is
+        // left and frees it with that result at the next operation.
+        engine.abandon(a, other);
+        a.modified();
+        other.modified();
+        throw;
+    }
+}
+
+}  // namespace
+
+const BooleanNote& lastBooleanNote() {
+    return booleanNote();
+}
 
 Body Body::boolOper(Body& other, BoolOperType type) {
     BooleanEngine& engine = BooleanEngine::instance();
@@ -22,43 +92,70 @@ Body Body::boolOper(Body& other, BoolOperType type) {
                 throw eBadInput;
         }
     }
-    const bool complement = type == eDifference || type == eIntersection;
-    // The result's volume is bounded by the operands'. Near-coincident faces can mislead the
-    // classification into keeping or dropping whole shells; the bounds turn what would be a
-    // plainly wrong body (an empty union of two solids, say) into a refusal.
-    // An empty operand is given back without the engine's walks, and needs no bounds.
-    const bool boundVolume = !isNegated() && !other.isNegated() && !isNull() && !other.isNull() &&
-                             type >= eUnion && type <= eIntersection;
+    const bool bounded = !isNegated() && !other.isNegated() && !isNull() && !other.isNull() &&
+                         type >= eUnion && type <= eIntersection;
+    BooleanNote& note = booleanNote();
+    note = BooleanNote();
+    // A section, negated operands and empty ones run once, as they come: snapping onto a
+    // complement or onto the section's box would move the wrong thing. So do broken operands,
+    // which the engine refuses.
+    // Operands with nothing of B near A run once too, without copies: nothing would move, and
+    // a refusal there does not come from near coincidence.
+    bool plain = !bounded || engine.isSectionMode() || !isWalkableOperand(*this) ||
+                 !isWalkableOperand(other);
     try {
-        // Frees what the previous operation left behind; may itself run out of memory.
-        engine.reset();
-        if (complement) {
-            negate();
-        }
-        if (type == eIntersection) {
-            other.negate();
-        }
-        // A type outside the three negates nothing and so computes the union.
-        Body u = engine.unite(*this, other);
-        if (complement) {
-            u.negate();
-        }
-        // The engine summed its operands' volumes as it checked them, after the complements
-        // were taken.
-        const double volumeA = complement ? -engine.operandVolume(0) : engine.operandVolume(0);
-        const double volumeB =
-            type == eIntersection ? -engine.operandVolume(1) : engine.operandVolume(1);
-        if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, enclosedVolume(u))) {
-            throwInternal(InternalCode::kImplausibleResult, "boolean: volume out of bounds");
-        }
+        plain = plain ||
+                snapOperand(other, *this, kSnapDistances[0] * gEpsAbs, false).movedVertices == 0;
+    } catch (...) {
+        engine.abandon(*this, other);
         modified();
         other.modified();
-        u.mergeCoplanarEntities();
-        return u;
+        throw;
+    }
+    if (plain) {
+        note.attempts = 1;
+        return runBoolean(*this, other, type, bounded);
+    }
+    // Near-coincident operands are snapped together first; when the engine still cannot decide
+    // (an internal code), the operation starts again from copies of the operands with a larger
+    // snapping distance. Bad input throws its own code at once.
+    // Whatever escapes (an allocation failing in a copy or in the snapping, say) leaves both
+    // operands consumed, as a failed run of the engine does.
+    try {
+        Body originalA = copy();
+        Body originalB = other.copy();
+        for (int attempt = 0;; ++attempt) {
+            const bool last = attempt + 1 == kSnapAttempts;
+            note.attempts = attempt + 1;
+            note.snapDistance = kSnapDistances[attempt] * gEpsAbs;
+            try {
+                const SnapReport moved = snapOperand(other, *this, note.snapDistance);
+                note.movedVertices = moved.movedVertices;
+                note.largestMove = moved.largestMove;
+                Body result = runBoolean(*this, other, type, bounded);
+                if (result.isNull() && type != eUnion) {
+                    // The operands as this run saw them: B snapped again, the same way.
+                    Body snappedB = originalB.copy();
+                    snapOperand(snappedB, originalA, note.snapDistance);
+                    if (emptyResultContradicts(type, originalA, snappedB)) {
+                        throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
+                    }
+                }
+                return result;
+            } catch (ErrorCode code) {
+                if (note.firstCode == 0) {
+                    note.firstCode = static_cast<int>(code);
+                }
+                if (last || static_cast<int>(code) < kFirstInternalCode) {
+                    throw;
+                }
+            }
+            // The failed run consumed the operands; the next starts from copies of the originals,
+            // which stay for the check of an empty result.
+            *this = originalA.copy();
+            other = originalB.copy();
+        }
     } catch (...) {
-        // Whatever the failure (an internal code, an allocation that failed), the operands'
-        // entities may already belong to the half-built result: the engine takes whatever is
-        // left and frees it with that result at the next operation.
         engine.abandon(*this, other);
         modified();
         other.modified();

@@ -51,7 +51,8 @@ struct Wrapped {
 
 class HullBuilder {
 public:
-    HullBuilder(Body& body, const std::vector<Point3d>& points) : body_(body), points_(points) {
+    HullBuilder(Body& body, const std::vector<Point3d>& points, double eps)
+        : body_(body), points_(points), eps_(eps) {
         vertices_.reserve(points.size());
         for (const Point3d& p : points) {
             vertices_.push_back(new Vertex(p, &body));
@@ -72,7 +73,7 @@ public:
         double sum = 0.0;
         for (const Point3d& p : points_) {
             const double d = first.plane.dist(p);
-            if (std::fabs(d) > gEpsAbs) {
+            if (std::fabs(d) > eps_) {
                 sum += d;
             }
         }
@@ -135,7 +136,7 @@ private:
         // Outward across the line within the plane; up is the normal.
         const Vector3d out = (u * normal).normalize();
         auto offLine = [&](const Vector3d& r) {
-            return (r - u * (u % r)).lengthSqrd() > gEpsAbsSqrd;
+            return (r - u * (u % r)).lengthSqrd() > eps_ * eps_;
         };
         std::size_t best = count;
         double bestTurn = 0.0;
@@ -148,7 +149,7 @@ private:
             const double h = normal % r;
             const double d = w * w + h * h;
             // Only the points off the line have a direction to turn to.
-            if (d <= gEpsAbsSqrd) {
+            if (d <= eps_ * eps_) {
                 continue;
             }
             const double t = turnValue(w, -h);
@@ -173,11 +174,11 @@ private:
         for (std::size_t round = 0;; ++round) {
             result.on.clear();
             std::size_t worst = count;
-            double worstDist = gEpsAbs;
+            double worstDist = eps_;
             for (std::size_t k = 0; k < count; ++k) {
                 const Vector3d r = points_[k] - a;
                 const double d = n % r;
-                if (std::fabs(d) <= gEpsAbs) {
+                if (std::fabs(d) <= eps_) {
                     result.on.push_back(vertices_[k]);
                 } else if (d > worstDist && offLine(r)) {
                     worst = k;
@@ -211,7 +212,7 @@ private:
             if (n < 3) {
                 throw ePointsDoNotDefineConvexPolyhedron;
             }
-            // Points within gEpsAbs of two planes can be claimed by an earlier face and again
+            // Points within eps_ of two planes can be claimed by an earlier face and again
             // by this one, which would then run along that face's edges the same way. The
             // earlier face stands; the corners this one shares with it are given up, so that
             // the two meet along an edge instead of overlapping.
@@ -249,7 +250,7 @@ private:
         }
     }
 
-    static std::vector<Vertex*> polygon(const Plane& plane, const std::vector<Vertex*>& on) {
+    std::vector<Vertex*> polygon(const Plane& plane, const std::vector<Vertex*>& on) {
         if (on.size() != 3) {
             return wrapPolygon(plane, on);
         }
@@ -262,7 +263,7 @@ private:
     }
 
     // Gift wrapping in the coordinate plane that keeps the orientation seen from the normal.
-    static std::vector<Vertex*> wrapPolygon(const Plane& plane, const std::vector<Vertex*>& on) {
+    std::vector<Vertex*> wrapPolygon(const Plane& plane, const std::vector<Vertex*>& on) {
         int i;
         int j;
         plane.orthoPlane(i, j);
@@ -273,8 +274,8 @@ private:
         }
         std::size_t start = 0;
         for (std::size_t k = 1; k < n; ++k) {
-            if (q[k].x < q[start].x - gEpsAbs ||
-                (q[k].x <= q[start].x + gEpsAbs && q[k].y < q[start].y)) {
+            if (q[k].x < q[start].x - eps_ ||
+                (q[k].x <= q[start].x + eps_ && q[k].y < q[start].y)) {
                 start = k;
             }
         }
@@ -291,7 +292,7 @@ private:
             double bestDist = 0.0;
             for (std::size_t k = 0; k < n; ++k) {
                 const Vector2d v = q[k] - q[current];
-                if (v.lengthRect() <= gEpsAbs) {
+                if (v.lengthRect() <= eps_) {
                     continue;
                 }
                 const double t = turnValue(dir % v, dir.x * v.y - dir.y * v.x);
@@ -305,7 +306,7 @@ private:
             if (best == n) {
                 throw eAtLeast4NonCoplanarPointsRequired;
             }
-            if (best == start || q[best].distRect(q[start]) <= gEpsAbs) {
+            if (best == start || q[best].distRect(q[start]) <= eps_) {
                 return loop;
             }
             dir = q[best] - q[current];
@@ -317,6 +318,8 @@ private:
     // The distinct points, sorted by x, and their vertices.
     const std::vector<Point3d>& points_;
     std::vector<Vertex*> vertices_;
+    // Points closer than this to a plane lie in it; closer to each other, they are one.
+    double eps_;
     // The faces in order of creation with the planes they were made for.
     std::vector<Face*> faces_;
     std::vector<Plane> planes_;
@@ -342,29 +345,42 @@ Body Body::convexHull(const Point3d* points, int count) {
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(),
                      [points](int a, int b) { return points[a].x < points[b].x; });
-    // Points within gEpsAbs (summed over the coordinates) of a kept one count once; sorted by
-    // x, only the kept points at most gEpsAbs to the left need a look.
-    std::vector<Point3d> kept;
-    for (const int k : order) {
-        const Point3d& p = points[k];
-        bool duplicate = false;
-        for (std::size_t m = kept.size(); m-- > 0 && kept[m].x >= p.x - gEpsAbs;) {
-            if (kept[m].distRect(p) <= gEpsAbs) {
-                duplicate = true;
-                break;
+    // Points a hair apart (the corners of a sliver left by rounding) can keep the wrapped faces
+    // from meeting; the hull is then wrapped again with coarser tolerances, each within a few
+    // thousand gEpsAbs of the exact hull, before the points are declared unfit.
+    static const double kCoarsening[] = {1.0, 10.0, 100.0, 1000.0};
+    const int tries = static_cast<int>(sizeof kCoarsening / sizeof kCoarsening[0]);
+    for (int attempt = 0;; ++attempt) {
+        const double eps = kCoarsening[attempt] * gEpsAbs;
+        // Points within eps (summed over the coordinates) of a kept one count once; sorted by
+        // x, only the kept points at most eps to the left need a look.
+        std::vector<Point3d> kept;
+        for (const int k : order) {
+            const Point3d& p = points[k];
+            bool duplicate = false;
+            for (std::size_t m = kept.size(); m-- > 0 && kept[m].x >= p.x - eps;) {
+                if (kept[m].distRect(p) <= eps) {
+                    duplicate = true;
+                    break;
+                }
+            }
+            if (!duplicate) {
+                kept.push_back(p);
             }
         }
-        if (!duplicate) {
-            kept.push_back(p);
+        try {
+            if (kept.size() < 4) {
+                throw eAtLeast4NonCoplanarPointsRequired;
+            }
+            Body body;
+            HullBuilder(body, kept, eps).build();
+            return body;
+        } catch (ErrorCode) {
+            if (attempt + 1 == tries) {
+                throw;
+            }
         }
     }
-    if (kept.size() < 4) {
-        throw eAtLeast4NonCoplanarPointsRequired;
-    }
-
-    Body body;
-    HullBuilder(body, kept).build();
-    return body;
 }
 
 Body Body::convexHull() const {

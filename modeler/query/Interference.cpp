@@ -4,8 +4,11 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/OperandSnapping.h"
 #include "modeler/boolean/SweepSetup.h"
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/InternalCode.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/query/InterferencePair.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/BodyInterferenceType.h"
@@ -291,6 +294,13 @@ private:
     std::vector<Face*> markedBefore_;
 };
 
+namespace {
+
+// In units of gEpsAbs, as the Boolean operations' first snapping distance.
+constexpr double kInterferenceSnapDistance = 1000.0;
+
+}  // namespace
+
 BodyInterferenceType Body::interfere(const Body& other) const {
     if (isNegated() || other.isNegated()) {
         throw eInputBodiesMustNotBeNegated;
@@ -306,7 +316,21 @@ BodyInterferenceType Body::interfere(const Body& other) const {
     if (!(interval() & other.interval())) {
         return eNoInterference;
     }
-    return InterferenceQuery(*this, other).run();
+    try {
+        return InterferenceQuery(*this, other).run();
+    } catch (ErrorCode code) {
+        // Near-coincident faces can leave the pair test undecided, as they can the Boolean
+        // engine: the question is asked once more of a copy of the other body snapped onto
+        // this one (the Boolean's first snapping distance). Bad input keeps its own code.
+        if (static_cast<int>(code) < kFirstInternalCode || !isWalkableOperand(*this) ||
+            !isWalkableOperand(other)) {
+            throw;
+        }
+    }
+    Body snapped = other.copy();
+    snapOperand(snapped, *this, kInterferenceSnapDistance * gEpsAbs);
+    BooleanEngine::instance().reset();
+    return InterferenceQuery(*this, snapped).run();
 }
 
 }  // namespace Facetron

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <random>
 
+#include "modeler/boolean/BooleanNote.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/topology/BodyInterferenceType.h"
+#include "modeler/topology/Face.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "tools/robustness/ResultChecks.h"
 
@@ -94,6 +97,14 @@ std::vector<Sample> samplePoints(const RobustnessCase& c) {
     return samples;
 }
 
+double surfaceArea(const Body& body) {
+    double area = 0.0;
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        area += f->area();
+    }
+    return area;
+}
+
 std::string format(const char* text, double a, double b) {
     char buffer[200];
     std::snprintf(buffer, sizeof buffer, text, a, b);
@@ -145,12 +156,24 @@ void checkResult(int op, const Body& result, const std::vector<Sample>& samples,
     }
 }
 
-void checkVolumes(double va, double vb, CaseOutcome& out) {
+// The volume that moving B's vertices by at most `move` can add or take away: the faces sweep
+// no more than their area times the move (with room for the corners' second-order terms).
+double snappedVolume(double move, double areaB) {
+    return 1.5 * move * areaB;
+}
+
+void checkVolumes(double va, double vb, double areaB, CaseOutcome& out) {
     const OperationOutcome* o = out.operations;
     const bool uni = o[kUnion].measured;
     const bool dif = o[kDifference].measured;
     const bool sec = o[kIntersection].measured;
-    const double tolerance = kVolumeTolerance * (std::fabs(va) + std::fabs(vb));
+    // Each result is exact for B as its operation snapped it (the operation's note says how
+    // far): the identities hold up to the volume those moves can sweep.
+    double snapped = 0.0;
+    for (int op = 0; op < kOperationCount; ++op) {
+        snapped += snappedVolume(o[op].largestMove, areaB);
+    }
+    const double tolerance = kVolumeTolerance * (std::fabs(va) + std::fabs(vb)) + snapped;
     const double vu = o[kUnion].volume, vd = o[kDifference].volume, vi = o[kIntersection].volume;
     out.volumesChecked = sec && (uni || dif);
     if (sec) {
@@ -169,6 +192,26 @@ void checkVolumes(double va, double vb, CaseOutcome& out) {
         out.volumeFailures.push_back(
             format("volume: difference - (A - intersection) = %.3g (tolerance %.3g)",
                    vd - (va - vi), tolerance));
+    }
+}
+
+// Interference meets the same inputs: a sample point inside both operands, or a common
+// volume, means the interiors overlap; a refusal is counted as such.
+void checkInterference(const RobustnessCase& c, const std::vector<Sample>& samples,
+                       CaseOutcome& out) {
+    bool common = out.overlapping;
+    for (const Sample& s : samples) {
+        common = common || (s.inA && s.inB);
+    }
+    try {
+        const BodyInterferenceType found = c.a.interfere(c.b);
+        if (common && found != eInterfering) {
+            out.volumeFailures.push_back(
+                std::string("interference: the operands share a volume, interfere says ") +
+                (found == eTouching ? "touching" : "no interference"));
+        }
+    } catch (ErrorCode code) {
+        out.interferenceCode = static_cast<int>(code);
     }
 }
 
@@ -218,6 +261,8 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
         Body b = c.b.copy();
         try {
             const Body result = operate(op, a, b);
+            o.largestMove = lastBooleanNote().largestMove;
+            o.retried = lastBooleanNote().attempts > 1;
             if (!a.isNull() || !b.isNull() || a.vertexList() != nullptr ||
                 b.vertexList() != nullptr) {
                 o.failures.push_back("consumed: an operand was not left empty");
@@ -233,6 +278,7 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
                 result.print(stdout);
             }
         } catch (ErrorCode code) {
+            o.retried = lastBooleanNote().attempts > 1;
             o.status = kThrown;
             o.code = static_cast<int>(code);
             if (internalCodeName(o.code) != nullptr && lastInternalSite() != nullptr) {
@@ -248,7 +294,8 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
             }
         }
     }
-    checkVolumes(va, vb, out);
+    checkVolumes(va, vb, surfaceArea(c.b), out);
+    checkInterference(c, samples, out);
     if (verbose) {
         for (const std::string& f : out.volumeFailures) {
             std::printf("  %s\n", f.c_str());

@@ -25,6 +25,10 @@ struct OperationOutcome {
     // The result's volume, when its structure was sound enough to measure it.
     bool measured = false;
     double volume = 0.0;
+    // What the operation moved in B to reach its answer (its note): the largest move of a
+    // vertex, and whether it had to run the engine again.
+    double largestMove = 0.0;
+    bool retried = false;
 };
 
 struct CaseOutcome {
@@ -36,6 +40,8 @@ struct CaseOutcome {
     bool overlapping = false;
     // Sample points away from both operands' surfaces that the containment check used.
     int samplePoints = 0;
+    // The code interference threw on the operands, 0 when it answered.
+    int interferenceCode = 0;
 };
 
 // The code thrown as text: its number or name, an internal code's name, and the site.

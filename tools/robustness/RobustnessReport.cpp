@@ -56,10 +56,14 @@ void RobustnessReport::add(const RobustnessCase& c, const CaseOutcome& outcome) 
     ++family.cases;
     family.overlapping += outcome.overlapping;
     family.samplePoints += outcome.samplePoints;
+    family.interferenceThrown += outcome.interferenceCode != 0;
     PairCounts& pair = family.pairs[{c.kindA, c.kindB}];
     for (int op = 0; op < kOperationCount; ++op) {
         const OperationOutcome& o = outcome.operations[op];
         Counts& counts = pair.operations[op];
+        family.snapped += o.largestMove > 0.0;
+        family.retried += o.retried;
+        family.largestMove = std::max(family.largestMove, o.largestMove);
         if (o.status == kThrown) {
             ++counts.thrown;
             CodeCounts& code = codes_[{o.code, o.site}];
@@ -123,6 +127,10 @@ void RobustnessReport::printFamily(int family, const FamilyCounts& counts) const
         printCounts(label.c_str(), p, t, f, entry.second.volumesPassed, entry.second.volumesFailed);
     }
     printCounts("all pairs", passed, thrown, failed, volumesPassed, volumesFailed);
+    std::printf("  operations that snapped B: %d (largest move %.3g), that ran again: %d\n",
+                counts.snapped, counts.largestMove, counts.retried);
+    std::printf("  interference refused on %d of %d cases\n", counts.interferenceThrown,
+                counts.cases);
 }
 
 void RobustnessReport::print() const {

@@ -33,6 +33,10 @@ private:
     };
     struct FamilyCounts {
         int cases = 0, overlapping = 0, samplePoints = 0;
+        // Operations whose answer moved B's vertices (their notes), the largest move, and
+        // operations that ran the engine again.
+        int snapped = 0, retried = 0, interferenceThrown = 0;
+        double largestMove = 0.0;
         std::map<std::pair<int, int>, PairCounts> pairs;
     };
     struct CodeCounts {

@@ -1,0 +1,81 @@
+#include "modeler/boolean/BooleanResultCheck.h"
+
+#include <cmath>
+
+#include "modeler/geometry/Plane.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/PointInBodyLocation.h"
+#include "modeler/topology/Vertex.h"
+
+namespace Facetron {
+
+namespace {
+
+// Normals of manifold neighbours at least this opposite make a fold of zero thickness; the
+// same limit as the validity check's.
+constexpr double kFoldedFlat = -0.9999999999;
+
+}  // namespace
+
+const char* booleanResultFault(const Body& result) {
+    for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
+        const Edge* head = f->edgeLoop();
+        if (head == nullptr) {
+            continue;
+        }
+        const Plane& plane = f->plane();
+        if (!plane.isValid()) {
+            return "boolean: a face without a plane";
+        }
+        const int n = checkedLoopLength(head);
+        const Edge* e = head;
+        for (int i = 0; i < n; ++i, e = e->next()) {
+            if (std::fabs(plane.dist(e->vertex()->point())) > gEpsAbs) {
+                return "boolean: a face bent out of its plane";
+            }
+            const Edge* p = e->partner();
+            if (p != e && p->partner() == e && p->face() != nullptr) {
+                const Plane& other = p->face()->plane();
+                if (other.isValid() && !(plane.normal % other.normal > kFoldedFlat)) {
+                    return "boolean: neighbours folded flat";
+                }
+            }
+        }
+    }
+    return nullptr;
+}
+
+bool emptyResultContradicts(BoolOperType type, const Body& a, const Body& b) {
+    // The vertices and edge midpoints of one body, asked against the other: points of the
+    // first's boundary, so any of them strictly inside or outside the other says where that
+    // part of the boundary lies.
+    auto anyPoint = [](const Body& of, const Body& in, PointInBodyLocation where) {
+        for (const Face* f = of.faceList(); f != nullptr; f = f->next()) {
+            const Edge* head = f->edgeLoop();
+            const int n = checkedLoopLength(head);
+            const Edge* e = head;
+            for (int i = 0; i < n; ++i, e = e->next()) {
+                const Point3d& p = e->vertex()->point();
+                const Point3d& q = e->next()->vertex()->point();
+                if (in.contains(p) == where || in.contains(p + (q - p) * 0.5) == where) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    switch (type) {
+        case eDifference:
+            return anyPoint(a, b, eOutside);
+        case eIntersection:
+            return anyPoint(a, b, eInside) || anyPoint(b, a, eInside);
+        default:
+            return false;
+    }
+}
+
+}  // namespace Facetron

@@ -1,0 +1,25 @@
+#ifndef FACETRON_BOOLEAN_BOOLEANRESULTCHECK_H
+#define FACETRON_BOOLEAN_BOOLEANRESULTCHECK_H
+
+#include "modeler/topology/BoolOperType.h"
+
+namespace Facetron {
+
+class Body;
+
+// The last look at a Boolean's result before it reaches the caller, for the faults that
+// near-coincident operands leave when the engine decides wrongly without noticing: a face bent
+// out of its plane (a vertex merged with one a tolerance away), and two manifold neighbours
+// folded flat onto each other (a sliver of zero thickness). One walk over the loops.
+// The text names the fault; null when the body passes.
+const char* booleanResultFault(const Body& result);
+
+// Whether an empty result contradicts the operands as they came (before snapping): a
+// difference is empty only when no vertex of A lies outside B, an intersection only when no
+// vertex of either lies inside the other. A whole shell classified on the wrong side leaves
+// an empty body that the volume bounds cannot tell from a right one.
+bool emptyResultContradicts(BoolOperType type, const Body& a, const Body& b);
+
+}  // namespace Facetron
+
+#endif

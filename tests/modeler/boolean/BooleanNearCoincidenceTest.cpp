@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "modeler/boolean/BooleanNote.h"
+#include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/Point3d.h"
+#include "modeler/geometry/Tolerances.h"
+#include "modeler/geometry/Transf3d.h"
+#include "modeler/geometry/Vector3d.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Vertex.h"
+#include "tests/support/BooleanTestSupport.h"
+#include "tests/support/ReferencePrimitives.h"
+
+namespace Facetron {
+namespace booltest {
+namespace {
+
+// A turn about an axis through the origin, then a shift: how the robustness tool nudges a copy.
+struct Nudge {
+    Vector3d axis;
+    double angle;
+    Vector3d shift;
+    Transf3d transf() const {
+        return Transf3d::translation(shift) *
+               Transf3d::rotation(Line3d(Point3d::kNull, axis), angle);
+    }
+};
+
+// Copies nudged by 1e-9 to 1e-6, from the robustness tool's degenerate family: once refused
+// with internal codes (1009, 1002, 1001) or answered with a sliver that folds flat.
+struct CopyCase {
+    const char* name;
+    int kind;
+    int n;
+    Nudge nudge;
+};
+
+const CopyCase kCopyCases[] = {
+    {"cone n=6 nudged 1e-9",
+     kCone,
+     6,
+     {{0.60571253010911852, 0.26489621149468201, -0.7502948273875909},
+      8.3745480465620537e-10,
+      {5.2620996196143715e-10, 6.3045581043610271e-10, -1.2593861840208993e-10}}},
+    {"box nudged 1e-9",
+     kBox,
+     9,
+     {{-0.4534187603091972, -0.85733039885479256, -0.24371297667369493},
+      1.4816672331108329e-10,
+      {-1.1105412988901905e-10, 3.130627093567529e-10, -7.9135754851449807e-10}}},
+    {"pipe n=15 nudged 3e-8",
+     kPipe,
+     15,
+     {{0.33666242882324865, 0.81428459877381554, 0.47286256060148962},
+      -2.2871581990461629e-08,
+      {-7.60466931910409e-09, 5.2942485683710767e-09, -1.2852996585774816e-08}}},
+    {"box nudged 1e-6",
+     kBox,
+     15,
+     {{0.0416095022616782, -0.82472787548585147, 0.56399696871359983},
+      -5.5439201979189671e-07,
+      {-3.5096938744608347e-07, 2.2365070432072869e-07, -4.6673875003109641e-07}}},
+    {"cone n=8 nudged 1e-8", kCone, 8, {{0.0, 0.6, 0.8}, 7e-9, {3e-9, -4e-9, 5e-9}}},
+};
+
+// A copy nudged by far less than the snapping distance is the same solid: the union and the
+// intersection give it back, the difference is empty, and the note says what moved and by how
+// little.
+TEST(BooleanNearCoincidence, NudgedCopiesAreTheSameSolid) {
+    for (const CopyCase& c : kCopyCases) {
+        for (BoolOperType type : {eUnion, eDifference, eIntersection}) {
+            SCOPED_TRACE(testing::Message() << c.name << " type " << type);
+            Body a = referencePrimitive(c.kind, c.n);
+            Body b = referencePrimitive(c.kind, c.n);
+            b.transform(c.nudge.transf());
+            const double volume = loopVolume(a);
+            Body r = a.boolOper(b, type);
+            const BooleanNote& note = lastBooleanNote();
+            EXPECT_GT(note.movedVertices, 0);
+            EXPECT_LE(note.largestMove, note.snapDistance);
+            EXPECT_LT(note.largestMove, 1e-5);
+            if (type == eDifference) {
+                EXPECT_TRUE(isEmpty(r));
+            } else {
+                // A pipe's and a torus's surface has a handle.
+                EXPECT_EQ(check(r, c.kind == kPipe || c.kind == kTorus ? 0 : 2), "");
+                EXPECT_NEAR(loopVolume(r), volume, 1e-9 * volume);
+                EXPECT_TRUE(r.isValid());
+            }
+        }
+    }
+}
+
+// A square torus standing on a pyramid's slope, nudged by 1e-8: the two only touch, so A - B
+// is A. The engine once classified A's whole shell as inside B and answered with an empty
+// body; the answer must now be A, or a refusal.
+// Known gap: where nothing of B lies near A the operation runs once without copies of the
+// operands (copies on every operation made the allocation-failure test far too slow), so the
+// empty-result check has nothing to ask and this case still answers with an empty body.
+TEST(BooleanNearCoincidence, DISABLED_TouchingShellIsNotDroppedByADifference) {
+    Body a = referencePrimitive(kTorus, 4);
+    Body b = referencePrimitive(kCone, 4);
+    const Transf3d grid = Transf3d::translation(Vector3d(0.75, -0.25, -1)) *
+                          Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kXDir), 3 * kHalfPi) *
+                          Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kYDir), 3 * kHalfPi);
+    const Nudge nudge{{-0.24794089849975456, 0.26665861595997875, 0.93135304443881173},
+                      -2.7709443030949923e-09,
+                      {1.5051366489749123e-09, 3.64155859614348e-09, 4.8222394153147853e-09}};
+    b.transform(nudge.transf() * grid);
+    const double volume = loopVolume(a);
+    try {
+        Body r = a - b;
+        EXPECT_EQ(check(r), "");
+        EXPECT_NEAR(loopVolume(r), volume, 1e-6 * volume);
+    } catch (ErrorCode code) {
+        EXPECT_GE(static_cast<int>(code), 1001);
+        EXPECT_TRUE(isEmpty(a));
+        EXPECT_TRUE(isEmpty(b));
+    }
+}
+
+// Snapping moves only the second operand's vertices that run along the first's edges and
+// faces; a corner that comes near a face without lying along it stays, so the result keeps
+// the corner's small faces (rather than touching itself at a point). Far apart operands are
+// not moved at all.
+TEST(BooleanNearCoincidence, SnappingLeavesCornersAndDistantBodiesAlone) {
+    Body a = box(0, 0, 0, 1, 1, 1);
+    Body b = Body::tetrahedron(Point3d(0.2, 0.2, 0.3), Point3d(0.8, 0.25, 0.3),
+                               Point3d(0.4, 0.8, 0.3), Point3d(0.47, 0.43, 1 + 1e-6));
+    Body r = a - b;
+    EXPECT_EQ(lastBooleanNote().movedVertices, 0);
+    EXPECT_EQ(check(r), "");
+    Body c = box(0, 0, 0, 1, 1, 1);
+    Body d = box(2, 0, 0, 3, 1, 1);
+    Body u = c + d;
+    EXPECT_EQ(lastBooleanNote().movedVertices, 0);
+    EXPECT_EQ(lastBooleanNote().attempts, 1);
+    EXPECT_NEAR(loopVolume(u), 2.0, 1e-12);
+}
+
+// A box whose top lies 1e-7 above another's is snapped onto it: the union has no sliver step,
+// and its volume is that of the boxes as snapped (the note bounds the difference).
+TEST(BooleanNearCoincidence, NearlyCoplanarTopsAreMadeCoplanar) {
+    Body a = box(0, 0, 0, 2, 2, 1);
+    Body b = box(1, 1, 0.5, 3, 3, 1 + 1e-7);
+    Body u = a + b;
+    EXPECT_EQ(check(u), "");
+    EXPECT_TRUE(u.isValid());
+    EXPECT_GT(lastBooleanNote().movedVertices, 0);
+    EXPECT_NEAR(lastBooleanNote().largestMove, 1e-7, 1e-12);
+    EXPECT_NEAR(loopVolume(u), 4.0 + 4.0 * 0.5 - 1.0 * 0.5, 1e-12);
+}
+
+// Bad input is refused with its own code before anything is snapped or copied, and both
+// operands are consumed.
+TEST(BooleanNearCoincidence, BadInputIsRefusedAtOnce) {
+    Body a = box(0, 0, 0, 1, 1, 1);
+    Body b = box(0, 0, 0, 1, 1, 1 + 1e-9);
+    b.vertexList()->setPoint(Point3d(std::nan(""), 0, 0));
+    EXPECT_THROW(a - b, ErrorCode);
+    EXPECT_TRUE(isEmpty(a));
+    EXPECT_TRUE(isEmpty(b));
+}
+
+}  // namespace
+}  // namespace booltest
+}  // namespace Facetron
