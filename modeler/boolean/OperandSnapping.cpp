@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "modeler/geometry/Interval3d.h"
@@ -27,6 +29,9 @@ constexpr double kPlanarShare = 0.1;
 // Cells of the search grid: at least twice the snapping distance, and no more than about this
 // many along the longest side of the common box.
 constexpr double kCellsAlongLongestSide = 32.0;
+// Up to this many pairs of a vertex of B and a target of A are tried one by one, which is
+// cheaper than a grid.
+constexpr std::size_t kDirectPairs = 4096;
 
 struct Box {
     Point3d lower, upper;
@@ -50,59 +55,6 @@ Box enlarged(const Interval3d& in, double by) {
     return box;
 }
 
-// A uniform grid over the common box; each cell lists the things of A whose boxes, enlarged
-// by the snapping distance, meet it. A point then needs only its own cell.
-class SearchGrid {
-public:
-    SearchGrid(const Box& region, double distance) : region_(region) {
-        double longest = 0.0;
-        for (int k = 0; k < 3; ++k) {
-            longest = std::max(longest, region.upper[k] - region.lower[k]);
-        }
-        cell_ = std::max(2.0 * distance, longest / kCellsAlongLongestSide);
-        for (int k = 0; k < 3; ++k) {
-            counts_[k] = static_cast<long long>((region.upper[k] - region.lower[k]) / cell_) + 1;
-        }
-    }
-
-    void insert(const Box& box, int item) {
-        long long lo[3], hi[3];
-        for (int k = 0; k < 3; ++k) {
-            if (box.upper[k] < region_.lower[k] || box.lower[k] > region_.upper[k]) {
-                return;
-            }
-            lo[k] = index(k, box.lower[k]);
-            hi[k] = index(k, box.upper[k]);
-        }
-        for (long long i = lo[0]; i <= hi[0]; ++i) {
-            for (long long j = lo[1]; j <= hi[1]; ++j) {
-                for (long long l = lo[2]; l <= hi[2]; ++l) {
-                    cells_[key(i, j, l)].push_back(item);
-                }
-            }
-        }
-    }
-
-    const std::vector<int>* at(const Point3d& p) const {
-        const auto found = cells_.find(key(index(0, p.x), index(1, p.y), index(2, p.z)));
-        return found == cells_.end() ? nullptr : &found->second;
-    }
-
-private:
-    long long index(int k, double c) const {
-        const long long i = static_cast<long long>(std::floor((c - region_.lower[k]) / cell_));
-        return std::min(std::max(i, 0LL), counts_[k] - 1);
-    }
-    long long key(long long i, long long j, long long l) const {
-        return (i * counts_[1] + j) * counts_[2] + l;
-    }
-
-    Box region_;
-    double cell_;
-    long long counts_[3];
-    std::unordered_map<long long, std::vector<int>> cells_;
-};
-
 // What of A a vertex of B may be moved onto: a vertex (a == b), an edge from a to b, or the
 // plane of a face (plane set, within box).
 struct Target {
@@ -118,9 +70,13 @@ struct Target {
 // that snapping never makes a body touch itself at a point.
 constexpr double kAligned = 1.0 - 1e-9;
 
+// The unit directions of B's edges leaving or reaching a vertex, and the unit normals of B's
+// faces at it: views into flat arrays.
 struct Incidence {
-    std::vector<Vector3d> edgeDirections;  // unit, of B's edges leaving or reaching the vertex
-    std::vector<Vector3d> faceNormals;     // unit, of B's faces at the vertex
+    const Vector3d* edgeDirections;
+    const Vector3d* edgeDirectionsEnd;
+    const Vector3d* faceNormals;
+    const Vector3d* faceNormalsEnd;
 };
 
 bool runsAlong(const Target& t, const Incidence& at) {
@@ -133,20 +89,96 @@ bool runsAlong(const Target& t, const Incidence& at) {
         if (!(length > 0.0)) {
             return false;
         }
-        for (const Vector3d& d : at.edgeDirections) {
-            if (std::fabs(d % along) >= kAligned * length) {
+        for (const Vector3d* d = at.edgeDirections; d != at.edgeDirectionsEnd; ++d) {
+            if (std::fabs(*d % along) >= kAligned * length) {
                 return true;
             }
         }
         return false;
     }
-    for (const Vector3d& n : at.faceNormals) {
-        if (std::fabs(n % t.plane.normal) >= kAligned) {
+    for (const Vector3d* n = at.faceNormals; n != at.faceNormalsEnd; ++n) {
+        if (std::fabs(*n % t.plane.normal) >= kAligned) {
             return true;
         }
     }
     return false;
 }
+
+// A uniform grid over the common box; each cell lists the targets whose boxes meet it, in
+// the targets' order. The lists sit in one array, cell after cell (counted first, then
+// filled), so that the grid costs two allocations however many cells it has. A point then
+// needs only the list of its own cell.
+class SearchGrid {
+public:
+    SearchGrid(const Box& region, double distance, const std::vector<Target>& targets)
+        : region_(region) {
+        double longest = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            longest = std::max(longest, region.upper[k] - region.lower[k]);
+        }
+        cell_ = std::max(2.0 * distance, longest / kCellsAlongLongestSide);
+        for (int k = 0; k < 3; ++k) {
+            counts_[k] = static_cast<int>((region.upper[k] - region.lower[k]) / cell_) + 1;
+        }
+        const std::size_t cells = static_cast<std::size_t>(counts_[0]) * counts_[1] * counts_[2];
+        // first_[c + 1] counts the entries of cell c, then (summed) first_[c] is where c's
+        // list starts; filling moves each start to the next cell's, and a shift puts it back.
+        first_.assign(cells + 1, 0);
+        for (const Target& t : targets) {
+            forEachCell(t.box, [this](std::size_t c) { ++first_[c + 1]; });
+        }
+        for (std::size_t c = 0; c < cells; ++c) {
+            first_[c + 1] += first_[c];
+        }
+        items_.resize(first_[cells]);
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            forEachCell(targets[i].box,
+                        [this, i](std::size_t c) { items_[first_[c]++] = static_cast<int>(i); });
+        }
+        for (std::size_t c = cells; c > 0; --c) {
+            first_[c] = first_[c - 1];
+        }
+        first_[0] = 0;
+    }
+
+    // The targets listed in the cell of p: [begin, end).
+    const int* begin(const Point3d& p) const { return items_.data() + first_[cell(p)]; }
+    const int* end(const Point3d& p) const { return items_.data() + first_[cell(p) + 1]; }
+
+private:
+    template <typename Visit>
+    void forEachCell(const Box& box, Visit visit) const {
+        int lo[3], hi[3];
+        for (int k = 0; k < 3; ++k) {
+            if (box.upper[k] < region_.lower[k] || box.lower[k] > region_.upper[k]) {
+                return;
+            }
+            lo[k] = index(k, box.lower[k]);
+            hi[k] = index(k, box.upper[k]);
+        }
+        for (int i = lo[0]; i <= hi[0]; ++i) {
+            for (int j = lo[1]; j <= hi[1]; ++j) {
+                for (int l = lo[2]; l <= hi[2]; ++l) {
+                    visit((static_cast<std::size_t>(i) * counts_[1] + j) * counts_[2] + l);
+                }
+            }
+        }
+    }
+    int index(int k, double c) const {
+        const double i = std::floor((c - region_.lower[k]) / cell_);
+        return i <= 0.0 ? 0 : i >= counts_[k] - 1 ? counts_[k] - 1 : static_cast<int>(i);
+    }
+    std::size_t cell(const Point3d& p) const {
+        return (static_cast<std::size_t>(index(0, p.x)) * counts_[1] + index(1, p.y)) * counts_[2] +
+               index(2, p.z);
+    }
+
+    Box region_;
+    double cell_;
+    int counts_[3];
+    std::vector<std::size_t> first_;
+    std::vector<int> items_;
+};
 
 Box boxAround(const Point3d& p, const Point3d& q, double by) {
     Box box;
@@ -226,6 +258,51 @@ double planarityGap(const Face* f) {
     return gap;
 }
 
+// Visits the targets of A whose boxes meet the region: A's vertices, then the edges of its
+// face loops, then its face planes.
+template <typename Visit>
+void forEachTarget(const Body& a, const Box& region, double distance, Visit visit) {
+    auto meetsRegion = [&region](const Box& box) {
+        for (int k = 0; k < 3; ++k) {
+            if (box.upper[k] < region.lower[k] || box.lower[k] > region.upper[k]) {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (const Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
+        if (meets(region, v->point())) {
+            visit(Target{v->point(), v->point(), Plane(),
+                         boxAround(v->point(), v->point(), distance), 0});
+        }
+    }
+    for (const Face* f = a.faceList(); f != nullptr; f = f->next()) {
+        const Edge* head = f->edgeLoop();
+        if (head == nullptr) {
+            continue;
+        }
+        const Edge* e = head;
+        do {
+            const Point3d& p = e->vertex()->point();
+            const Point3d& q = e->next()->vertex()->point();
+            const Box box = boxAround(p, q, distance);
+            if (meetsRegion(box)) {
+                visit(Target{p, q, Plane(), box, 1});
+            }
+            e = e->next();
+        } while (e != head);
+    }
+    for (const Face* f = a.faceList(); f != nullptr; f = f->next()) {
+        if (f->edgeLoop() == nullptr) {
+            continue;
+        }
+        const Box box = enlarged(f->interval(), distance);
+        if (meetsRegion(box)) {
+            visit(Target{Point3d(), Point3d(), f->plane(), box, 2});
+        }
+    }
+}
+
 struct Move {
     Vertex* vertex;
     Point3d from;
@@ -266,110 +343,171 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
         }
     }
 
-    // What of A lies near B, in the order vertices, edges, face planes.
+    // What of A lies near the common box, in the order vertices, edges, face planes; counted
+    // first so that the list is one allocation.
+    std::size_t targetCount = 0;
+    std::size_t candidateCount = 0;
+    forEachTarget(a, region, distance, [&targetCount](const Target&) { ++targetCount; });
+    for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
+        candidateCount += meets(region, v->point()) ? 1 : 0;
+    }
+    if (targetCount == 0 || candidateCount == 0) {
+        return report;
+    }
     std::vector<Target> targets;
-    SearchGrid grid(region, distance);
-    auto add = [&](Target t) {
-        grid.insert(t.box, static_cast<int>(targets.size()));
-        targets.push_back(t);
-    };
-    for (const Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
-        if (meets(region, v->point())) {
-            add({v->point(), v->point(), Plane(), boxAround(v->point(), v->point(), distance), 0});
-        }
-    }
-    for (const Face* f = a.faceList(); f != nullptr; f = f->next()) {
-        const Edge* head = f->edgeLoop();
-        if (head == nullptr) {
-            continue;
-        }
-        const Edge* e = head;
-        do {
-            const Point3d& p = e->vertex()->point();
-            const Point3d& q = e->next()->vertex()->point();
-            add({p, q, Plane(), boxAround(p, q, distance), 1});
-            e = e->next();
-        } while (e != head);
-    }
-    for (const Face* f = a.faceList(); f != nullptr; f = f->next()) {
-        if (f->edgeLoop() == nullptr) {
-            continue;
-        }
-        const Interval3d& box = f->interval();
-        add({Point3d(), Point3d(), f->plane(), enlarged(box, distance), 2});
-    }
+    targets.reserve(targetCount);
+    forEachTarget(a, region, distance, [&targets](const Target& t) { targets.push_back(t); });
 
-    // The directions of B's edges and the normals of B's faces at each of its vertices.
-    std::unordered_map<const Vertex*, Incidence> incidence;
-    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
-        const Edge* head = f->edgeLoop();
-        if (head == nullptr) {
-            continue;
-        }
-        const Plane& plane = f->plane();
-        const Edge* e = head;
-        do {
-            const Vertex* from = e->vertex();
-            const Vertex* to = e->next()->vertex();
-            if (meets(region, from->point()) || meets(region, to->point())) {
-                const Vector3d along = to->point() - from->point();
-                const double length = along.length();
-                if (length > 0.0) {
-                    const Vector3d unit = along * (1.0 / length);
-                    incidence[from].edgeDirections.push_back(unit);
-                    incidence[to].edgeDirections.push_back(unit);
-                }
-                if (plane.isValid()) {
-                    incidence[from].faceNormals.push_back(plane.normal);
-                }
+    // Few pairs are tried directly; many go through a grid, which finds the same targets (a
+    // target within the distance of a point has the point in its box, hence in its cells).
+    std::unique_ptr<SearchGrid> grid;
+    if (targetCount * candidateCount > kDirectPairs) {
+        grid = std::make_unique<SearchGrid>(region, distance, targets);
+    }
+    auto near = [&](const Point3d& p, auto visit) {
+        if (grid) {
+            for (const int* i = grid->begin(p); i != grid->end(p); ++i) {
+                visit(*i);
             }
-            e = e->next();
-        } while (e != head);
-    }
+        } else {
+            for (std::size_t i = 0; i < targets.size(); ++i) {
+                visit(static_cast<int>(i));
+            }
+        }
+    };
 
-    // Where each vertex of B inside the region goes: the nearest vertex of A within the
-    // distance, else the nearest point on an edge it runs along, else on a face plane it runs
-    // along.
-    std::vector<Move> moves;
+    // The vertices of B within the distance of some target, whatever their alignment; most
+    // operations stop here, having found none.
+    std::vector<Vertex*> close;
     for (Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
         const Point3d p = v->point();
         if (!meets(region, p)) {
             continue;
         }
-        const std::vector<int>* near = grid.at(p);
-        if (near == nullptr) {
-            continue;
+        bool found = false;
+        double bestSquared = distance * distance;
+        Point3d onto;
+        near(p, [&](int i) { found = nearestOn(targets[i], p, bestSquared, onto) || found; });
+        if (found) {
+            close.push_back(v);
         }
-        const Incidence& at = incidence[v];
+    }
+    if (close.empty()) {
+        return report;
+    }
+
+    // The directions of B's edges and the normals of B's faces at each close vertex, in flat
+    // arrays by the vertex's place in `close` (counted, then filled).
+    std::vector<std::pair<const Vertex*, int>> place(close.size());
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        place[i] = {close[i], static_cast<int>(i)};
+    }
+    std::sort(place.begin(), place.end());
+    auto placeOf = [&place](const Vertex* v) {
+        const auto found =
+            std::lower_bound(place.begin(), place.end(), std::pair<const Vertex*, int>(v, -1));
+        return found != place.end() && found->first == v ? found->second : -1;
+    };
+    std::vector<int> firstDirection(close.size() + 1, 0);
+    std::vector<int> firstNormal(close.size() + 1, 0);
+    // Visits (place, unit direction) for every edge at a close vertex and (place, normal) for
+    // every face at one.
+    auto forEachIncidence = [&](auto direction, auto normal) {
+        for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+            const Edge* head = f->edgeLoop();
+            if (head == nullptr) {
+                continue;
+            }
+            const Plane& plane = f->plane();
+            const Edge* e = head;
+            do {
+                const Vertex* from = e->vertex();
+                const Vertex* to = e->next()->vertex();
+                const int atFrom = placeOf(from);
+                const int atTo = placeOf(to);
+                if (atFrom >= 0 || atTo >= 0) {
+                    const Vector3d along = to->point() - from->point();
+                    const double length = along.length();
+                    if (length > 0.0) {
+                        const Vector3d unit = along * (1.0 / length);
+                        if (atFrom >= 0) {
+                            direction(atFrom, unit);
+                        }
+                        if (atTo >= 0) {
+                            direction(atTo, unit);
+                        }
+                    }
+                    if (atFrom >= 0 && plane.isValid()) {
+                        normal(atFrom, plane.normal);
+                    }
+                }
+                e = e->next();
+            } while (e != head);
+        }
+    };
+    forEachIncidence([&](int at, const Vector3d&) { ++firstDirection[at + 1]; },
+                     [&](int at, const Vector3d&) { ++firstNormal[at + 1]; });
+    for (std::size_t i = 0; i < close.size(); ++i) {
+        firstDirection[i + 1] += firstDirection[i];
+        firstNormal[i + 1] += firstNormal[i];
+    }
+    std::vector<Vector3d> directions(firstDirection.back());
+    std::vector<Vector3d> normals(firstNormal.back());
+    {
+        std::vector<int> nextDirection(firstDirection.begin(), firstDirection.end() - 1);
+        std::vector<int> nextNormal(firstNormal.begin(), firstNormal.end() - 1);
+        forEachIncidence([&](int at, const Vector3d& d) { directions[nextDirection[at]++] = d; },
+                         [&](int at, const Vector3d& n) { normals[nextNormal[at]++] = n; });
+    }
+
+    // Where each close vertex of B goes: the nearest vertex of A within the distance, else the
+    // nearest point on an edge it runs along, else on a face plane it runs along.
+    std::vector<Move> moves;
+    for (std::size_t c = 0; c < close.size(); ++c) {
+        Vertex* v = close[c];
+        const Point3d p = v->point();
+        const Incidence at{directions.data() + firstDirection[c],
+                           directions.data() + firstDirection[c + 1],
+                           normals.data() + firstNormal[c], normals.data() + firstNormal[c + 1]};
         Point3d onto;
         int winner = -1;
         for (int kind = 0; kind < 3 && winner < 0; ++kind) {
             double bestSquared = distance * distance;
-            for (int i : *near) {
+            near(p, [&](int i) {
                 if (targets[i].kind == kind && runsAlong(targets[i], at) &&
                     nearestOn(targets[i], p, bestSquared, onto)) {
                     winner = i;
                 }
-            }
+            });
         }
         if (winner >= 0 && (onto.x != p.x || onto.y != p.y || onto.z != p.z)) {
             moves.push_back({v, p, targets[winner].kind == 2 ? &targets[winner].plane : nullptr});
             v->setPoint(onto);
         }
     }
+    if (moves.empty()) {
+        return report;
+    }
+
+    // Which move (by its place in `moves`) took a vertex; the plane it went onto is the move's.
+    std::unordered_map<const Vertex*, std::size_t> movedAt;
+    movedAt.reserve(2 * moves.size());
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        movedAt[moves[i].vertex] = i;
+    }
+    auto planeOf = [&](const Vertex* v) -> const Plane* {
+        const auto found = movedAt.find(v);
+        return found == movedAt.end() ? nullptr : moves[found->second].plane;
+    };
 
     // A face of B laid onto a plane of A at some of its vertices goes onto that plane whole:
     // its other vertices follow when they are within the distance, also those beyond A's face
     // (outside the common box), so that the face stays flat.
-    std::unordered_map<const Vertex*, const Plane*> onPlane;
-    std::unordered_map<const Vertex*, bool> movedOnce;
+    bool anyOnPlane = false;
     for (const Move& m : moves) {
-        movedOnce[m.vertex] = true;
-        if (m.plane != nullptr) {
-            onPlane[m.vertex] = m.plane;
-        }
+        anyOnPlane = anyOnPlane || m.plane != nullptr;
     }
-    if (!onPlane.empty()) {
+    if (anyOnPlane) {
         for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
             const Edge* head = f->edgeLoop();
             if (head == nullptr || !f->plane().isValid()) {
@@ -378,23 +516,22 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
             const Plane* plane = nullptr;
             const Edge* e = head;
             do {
-                const auto found = onPlane.find(e->vertex());
-                if (found != onPlane.end() &&
-                    std::fabs(found->second->normal % f->plane().normal) >= kAligned) {
-                    plane = found->second;
+                const Plane* found = planeOf(e->vertex());
+                if (found != nullptr && std::fabs(found->normal % f->plane().normal) >= kAligned) {
+                    plane = found;
                 }
                 e = e->next();
             } while (e != head && plane == nullptr);
             if (plane == nullptr) {
                 continue;
             }
-            bool near = true;
+            bool within = true;
             e = head;
             do {
-                near = near && std::fabs(plane->dist(e->vertex()->point())) <= distance;
+                within = within && std::fabs(plane->dist(e->vertex()->point())) <= distance;
                 e = e->next();
             } while (e != head);
-            if (!near) {
+            if (!within) {
                 continue;
             }
             e = head;
@@ -402,27 +539,19 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
                 Vertex* v = e->vertex();
                 const Point3d p = v->point();
                 const double gap = plane->dist(p);
-                if (gap != 0.0 && movedOnce.find(v) == movedOnce.end()) {
-                    movedOnce[v] = true;
+                if (gap != 0.0 && movedAt.find(v) == movedAt.end()) {
+                    movedAt[v] = moves.size();
                     moves.push_back({v, p, plane});
                     v->setPoint(p - plane->normal * gap);
-                    onPlane[v] = plane;
                 }
                 e = e->next();
             } while (e != head);
         }
     }
-    if (moves.empty()) {
-        return report;
-    }
 
     // A move that bends a face of B or shrinks an edge of B to nothing is taken back, with
     // every other move of that face; taking moves back may bend other faces, so repeat until
     // nothing changes (each round takes back at least one move, so this ends).
-    std::unordered_map<const Vertex*, std::size_t> movedAt;
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        movedAt[moves[i].vertex] = i;
-    }
     std::vector<bool> undone(moves.size(), false);
     const double planarLimit = kPlanarShare * gEpsAbs;
     for (bool changed = true; changed;) {
