@@ -1,5 +1,6 @@
 #include "platform/kernel/HiddenLine.h"
 
+#include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
@@ -18,9 +19,11 @@
 #include <HLRBRep_PolyAlgo.hxx>
 #include <HLRBRep_ShapeBounds.hxx>
 #include <HLRTopoBRep_OutLiner.hxx>
+#include <IntCurvesFace_ShapeIntersector.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Lin.hxx>
 
 #include <algorithm>
 #include <deque>
@@ -121,6 +124,7 @@ struct AHL::Impl {
     HLRAlgo_Projector projector() const;
     outcome compute_exact();
     outcome collect_exact(ENTITY_LIST& results);
+    void cut_at_piercings(std::vector<std::unique_ptr<AHL_EDGE>>& entries) const;
     outcome compute_polygonal();
     TopoDS_Shape polygonal_shape(BODY& body);
     void mesh(const TopoDS_Shape& shape);
@@ -485,9 +489,149 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
                 entries.push_back(std::move(entry));
         }
     }
+    if (occlusion != 0)
+        cut_at_piercings(entries);
     for (auto& entry : entries)
         results.add(entry.release());
     return outcome();
+}
+
+// The exact algorithm cuts an edge only where its image crosses the image of another edge or
+// outline, and gives each piece the visibility of one of its points. An edge that passes
+// through a face of another body (a wire through a solid, solids given separately that
+// overlap) changes visibility where it crosses the face, inside the face's image, and is not
+// cut there: one side of the crossing gets the other's visibility. Such pieces are cut at the
+// crossings here and each part is classified again by a ray from its middle towards the eye.
+void AHL::Impl::cut_at_piercings(std::vector<std::unique_ptr<AHL_EDGE>>& entries) const {
+    const size_t n = drawn.size();
+    std::vector<Bnd_Box> boxes(n);
+    std::vector<bool> solid(n, false);
+    std::unordered_map<const BODY*, size_t> index;
+    Bnd_Box scene;
+    for (size_t i = 0; i < n; ++i) {
+        const TopoDS_Shape& shape = drawn[i]->shape().shape;
+        BRepBndLib::Add(shape, boxes[i], false);
+        boxes[i].Enlarge(10 * resabs);
+        solid[i] = TopExp_Explorer(shape, TopAbs_FACE).More();
+        index.emplace(drawn[i], i);
+        scene.Add(boxes[i]);
+    }
+    // The bodies whose boxes meet each body's box (itself not included).
+    std::vector<std::vector<size_t>> near(n);
+    bool any = false;
+    for (size_t i = 0; i < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            if (boxes[i].IsOut(boxes[j]))
+                continue;
+            if (solid[j])
+                near[i].push_back(j);
+            if (solid[i])
+                near[j].push_back(i);
+            any |= solid[i] || solid[j];
+        }
+    }
+    // A wire's edge can pass through a face of its own body (a wire lump beside a solid one).
+    bool own_wires = false;
+    for (const auto& entry : entries)
+        own_wires |= entry->face_ == nullptr && solid[index.at(entry->body_)];
+    if (!any && !own_wires)
+        return;
+
+    std::vector<std::unique_ptr<IntCurvesFace_ShapeIntersector>> crossing(n);
+    auto faces_of = [&](size_t i) -> IntCurvesFace_ShapeIntersector& {
+        if (!crossing[i]) {
+            crossing[i] = std::make_unique<IntCurvesFace_ShapeIntersector>();
+            crossing[i]->Load(drawn[i]->shape().shape, resabs);
+        }
+        return *crossing[i];
+    };
+    const double start = std::max(100 * resabs, 1e-7 * std::sqrt(scene.SquareExtent()));
+    const gp_Vec towards_eye = to_gp(eye - target).Normalized();
+    auto hidden_at = [&](const gp_Pnt& p) {
+        gp_Vec ray = towards_eye;
+        double far = Precision::Infinite();
+        if (perspective != 0) {
+            ray = gp_Vec(p, to_gp(eye));
+            far = ray.Magnitude();
+            if (far <= start)
+                return false;
+            ray /= far;
+        }
+        const gp_Lin line(p, gp_Dir(ray));
+        for (size_t i = 0; i < n; ++i) {
+            if (!solid[i] || boxes[i].IsOut(line))
+                continue;
+            IntCurvesFace_ShapeIntersector& faces = faces_of(i);
+            faces.Perform(line, start, far);
+            if (!faces.IsDone())
+                continue;
+            for (int k = 1; k <= faces.NbPnt(); ++k) {
+                if (faces.Transition(k) != IntCurveSurface_Tangent)
+                    return true;  // (a ray grazing a face at a point passes)
+            }
+        }
+        return false;
+    };
+
+    std::vector<double> cuts;
+    for (auto& entry : entries) {
+        const size_t a = index.at(entry->body_);
+        const bool wire_edge = entry->face_ == nullptr;
+        if (near[a].empty() && !(wire_edge && solid[a]))
+            continue;
+        EDGE* edge = entry->edge();
+        if (edge == nullptr)
+            continue;
+        const TopoDS_Edge& e = TopoDS::Edge(edge->shape().shape);
+        Bnd_Box edge_box;
+        BRepBndLib::Add(e, edge_box, false);
+        const interval range = edge->param_range();
+        Handle(BRepAdaptor_Curve) curve = new BRepAdaptor_Curve(e);
+        cuts.clear();
+        auto cross = [&](size_t b) {
+            if (boxes[b].IsOut(edge_box))
+                return;
+            IntCurvesFace_ShapeIntersector& faces = faces_of(b);
+            faces.Perform(curve, curve->FirstParameter(), curve->LastParameter());
+            if (!faces.IsDone())
+                return;
+            for (int k = 1; k <= faces.NbPnt(); ++k) {
+                if (faces.Transition(k) != IntCurveSurface_Tangent)
+                    cuts.push_back(faces.WParameter(k));
+            }
+        };
+        for (size_t b : near[a])
+            cross(b);
+        if (wire_edge && solid[a])
+            cross(a);
+        if (cuts.empty())
+            continue;
+        std::sort(cuts.begin(), cuts.end());
+        const double margin = 1e-9 * std::max(1.0, range.length());
+        const int hidden_code = entry->generated_ ? AHL_HIDDEN_OUTLINE : AHL_HIDDEN_EDGE;
+        std::vector<ahl_segment> cut;
+        for (const ahl_segment& s : entry->segments_) {
+            double from = s.range.start_pt();
+            const double to = s.range.end_pt();
+            auto it = std::upper_bound(cuts.begin(), cuts.end(), from + margin);
+            if (it == cuts.end() || *it >= to - margin) {
+                cut.push_back(s);
+                continue;
+            }
+            for (;; ++it) {
+                const double until = it == cuts.end() || *it >= to - margin ? to : *it;
+                if (until > from + margin) {
+                    const bool hidden = hidden_at(curve->Value((from + until) / 2));
+                    cut.push_back({interval(from, until), hidden ? hidden_code : AHL_VISIBLE});
+                    from = until;
+                }
+                if (until == to)
+                    break;
+            }
+        }
+        entry->segments_.swap(cut);
+        tidy(entry->segments_);
+    }
 }
 
 // The polygonal algorithm cannot take edges that lie in no face (it fails on the whole scene).

@@ -397,6 +397,72 @@ TEST(HiddenLine, PolygonalDrawsWireBodiesAmongSolids) {
     }
 }
 
+// Edges that pass through a face of another body: a wire through a box, a wire ending inside
+// it, a circle cutting through a side, a box pushed half into another, a cylinder standing
+// through a box (its silhouettes are generated lines). The part inside the body is hidden, the
+// part in front of it visible: both methods against rays, with every solid hiding.
+TEST(HiddenLine, EdgesPiercingFacesChangeVisibilityThere) {
+    auto line_wire = [](const position& a, const position& b) {
+        const position ends[] = {a, b};
+        BODY* raw = nullptr;
+        EXPECT_TRUE(api_make_wire(2, ends, raw).ok());
+        return raw;
+    };
+    auto circle_wire = [](const position& centre, double radius) {
+        EDGE* circle = nullptr;
+        EXPECT_TRUE(api_mk_ed_ellipse(centre, unit_vector(0, 0, 1), vector(radius, 0, 0), 1, 0,
+                                      2 * M_PI, circle)
+                        .ok());
+        BODY* raw = nullptr;
+        EXPECT_TRUE(api_make_ewire(1, &circle, raw).ok());
+        return raw;
+    };
+    struct Case {
+        const char* name;
+        std::vector<BODY*> solids;  // hide, and are drawn
+        std::vector<BODY*> wires;   // drawn only
+    };
+    const position unit(1, 1, 1), origin(0, 0, 0);
+    const Case cases[] = {
+        {"wire through a box",
+         {make_box(origin, unit)},
+         {line_wire(position(-1, 0.3, 0.6), position(2, 0.7, 0.4))}},
+        {"wire ending inside",
+         {make_box(origin, unit)},
+         {line_wire(position(0.5, 0.4, 0.5), position(0.6, 0.5, 2.5))}},
+        {"circle through a side",
+         {make_box(origin, unit)},
+         {circle_wire(position(1, 0.5, 0.5), 0.6)}},
+        {"box half inside a box",
+         {make_box(origin, unit), make_box(position(0.5, 0.3, 0.2), position(1.5, 0.7, 0.8))},
+         {}},
+        {"cylinder through a box",
+         {make_box(origin, unit), make_cylinder(position(0.5, 0.5, -1), 0.3, 3)},
+         {}},
+    };
+    const position eye(10, 8, 6), target(0.5, 0.5, 0.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<BODY*> scene = c.solids;
+        scene.insert(scene.end(), c.wires.begin(), c.wires.end());
+        const RayOracle rays(c.solids, eye - target);
+        for (AhlMethod method : {AhlMethod::exact, AhlMethod::polygonal}) {
+            SCOPED_TRACE(method == AhlMethod::exact ? "exact" : "polygonal");
+            Results r;
+            hidden_lines(scene, eye, target, r, 1, method);
+            double hidden = 0;
+            for (const AHL_EDGE* e : r.entries) {
+                expect_ordered(e);
+                hidden += hidden_length(e);
+            }
+            EXPECT_GT(hidden, 0.1);
+            EXPECT_EQ(disagreements_with_rays(r, rays, 0.03), 0);
+        }
+        for (BODY* b : scene)
+            api_del_entity(b);
+    }
+}
+
 // Bodies without lumps (an intersection of disjoint boxes, a body made from nothing) draw
 // nothing and leave the others' lines as they are, with either method, alone or among others.
 TEST(HiddenLine, BodiesWithoutLumpsDrawNothing) {
