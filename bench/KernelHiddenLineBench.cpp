@@ -109,26 +109,31 @@ HLRAlgo_Projector projector(const Scene& scene) {
     return HLRAlgo_Projector(gp_Ax2(to_gp(scene.target), gp_Dir(to_gp(scene.eye - scene.target))));
 }
 
+// One computation through the layer, its results read and deleted by the caller's part.
+// (Out of line, as is the polygonal one below, so that a profiler can single it out.)
+__attribute__((noinline)) size_t layer_once(const Scene& scene, AhlMethod method, double& grown) {
+    const double before = resident_mb();
+    AHL ahl;
+    ahl.set_method(method);
+    ahl.set_view(scene.eye, scene.target, 0);
+    ahl.set_bodies(static_cast<int>(scene.bodies.size()), scene.bodies.data());
+    ahl.compute_hidden_line();
+    ENTITY_LIST results;
+    ahl.get_hidden_line_results(results);
+    grown = resident_mb() - before;
+    for (ENTITY* e : results)
+        api_del_entity(e);
+    return results.count();
+}
+
 void hidden_lines_through_layer(benchmark::State& state, AhlMethod method) {
     Scene scene(static_cast<int>(state.range(0)));
     if (method == AhlMethod::polygonal)
         mesh_through_layer(scene);
     double grown = 0;
     size_t entries = 0;
-    for (auto _ : state) {
-        const double before = resident_mb();
-        AHL ahl;
-        ahl.set_method(method);
-        ahl.set_view(scene.eye, scene.target, 0);
-        ahl.set_bodies(static_cast<int>(scene.bodies.size()), scene.bodies.data());
-        ahl.compute_hidden_line();
-        ENTITY_LIST results;
-        ahl.get_hidden_line_results(results);
-        grown = resident_mb() - before;
-        entries = results.count();
-        for (ENTITY* e : results)
-            api_del_entity(e);
-    }
+    for (auto _ : state)
+        entries = layer_once(scene, method, grown);
     state.counters["entries"] = static_cast<double>(entries);
     state.counters["rss_MB"] = grown;
 }
@@ -181,27 +186,31 @@ void BM_HiddenLineExactDirect(benchmark::State& state) {
 
 // The modeler's polygonal algorithm alone, on the same meshes as the layer's (made before the
 // first iteration through the layer), reading every chord once.
+__attribute__((noinline)) double polygonal_once(const Scene& scene, double& grown) {
+    const double before = resident_mb();
+    Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
+    for (BODY* b : scene.bodies)
+        algo->Load(b->shape().shape);
+    algo->Projector(projector(scene));
+    algo->Update();
+    double chords = 0;
+    HLRAlgo_EdgeStatus status;
+    TopoDS_Shape shape;
+    Standard_Boolean reg1, regn, outl, intl;
+    for (algo->InitHide(); algo->MoreHide(); algo->NextHide()) {
+        algo->Hide(status, shape, reg1, regn, outl, intl);
+        ++chords;
+    }
+    grown = resident_mb() - before;
+    return chords;
+}
+
 void BM_HiddenLinePolygonal(benchmark::State& state) {
     Scene scene(static_cast<int>(state.range(0)));
     mesh_through_layer(scene);
     double grown = 0, chords = 0;
-    for (auto _ : state) {
-        const double before = resident_mb();
-        Handle(HLRBRep_PolyAlgo) algo = new HLRBRep_PolyAlgo();
-        for (BODY* b : scene.bodies)
-            algo->Load(b->shape().shape);
-        algo->Projector(projector(scene));
-        algo->Update();
-        chords = 0;
-        HLRAlgo_EdgeStatus status;
-        TopoDS_Shape shape;
-        Standard_Boolean reg1, regn, outl, intl;
-        for (algo->InitHide(); algo->MoreHide(); algo->NextHide()) {
-            algo->Hide(status, shape, reg1, regn, outl, intl);
-            ++chords;
-        }
-        grown = resident_mb() - before;
-    }
+    for (auto _ : state)
+        chords = polygonal_once(scene, grown);
     state.counters["chords"] = chords;
     state.counters["rss_MB"] = grown;
 }

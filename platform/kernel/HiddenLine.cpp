@@ -48,21 +48,24 @@ EDGE* AHL_EDGE::edge() const {
 
 namespace {
 
-// Entities found by their modeler shapes: the same shape in the same placement.
-template <class Entity>
+// Values found by modeler shapes: the same shape in the same placement.
+template <class Value>
 class ShapeIndex {
 public:
-    void add(const TopoDS_Shape& shape, Entity* entity) {
-        entries_.emplace(shape.TShape().get(), std::make_pair(shape.Location(), entity));
+    void add(const TopoDS_Shape& shape, const Value& value) {
+        entries_.emplace(shape.TShape().get(), std::make_pair(shape.Location(), value));
     }
-    Entity* find(const TopoDS_Shape& shape) const {
+    bool find(const TopoDS_Shape& shape, Value& value) const {
         const auto range = entries_.equal_range(shape.TShape().get());
         for (auto it = range.first; it != range.second; ++it) {
-            if (same_placement(it->second.first, shape.Location()))
-                return it->second.second;
+            if (same_placement(it->second.first, shape.Location())) {
+                value = it->second.second;
+                return true;
+            }
         }
-        return nullptr;
+        return false;
     }
+    bool empty() const { return entries_.empty(); }
     void clear() { entries_.clear(); }
 
 private:
@@ -78,8 +81,122 @@ private:
         }
         return true;
     }
-    std::unordered_multimap<const void*, std::pair<TopLoc_Location, Entity*>> entries_;
+    std::unordered_multimap<const void*, std::pair<TopLoc_Location, Value>> entries_;
 };
+
+}  // namespace
+
+namespace {
+
+// What the computations read of a body, kept with the body between computations (the kernel
+// drops it whenever the body's shape or entities change): whether it has edges to draw and
+// edges in no face, its size, the deflection its faces are known to be meshed within, and its
+// edges and faces found by their modeler shapes, each edge with what the polygonal method
+// reads of it.
+struct BodyDrawing {
+    struct Edge {
+        EDGE* edge = nullptr;
+        FACE* face = nullptr;  // the first face using it; null for a wire's edge
+        interval range;
+        bool closed = false;
+        bool drawn = false;  // neither degenerate nor a seam
+        double bend = -1;    // the angle between its faces' normals, once asked for
+    };
+    bool has_edges = false;
+    bool has_free_edges = false;
+    double size = -1;  // longest side of the box; -1 until asked for
+    // Every face of the body (that is not a wire's strip) has a mesh within this deflection.
+    double meshed = std::numeric_limits<double>::infinity();
+    bool indexed = false;
+    std::vector<Edge> edges;
+    std::vector<FACE*> faces;
+    // Modeler shape -> (placement, edge index, or -1 - face index).
+    std::unordered_multimap<const void*, std::pair<TopLoc_Location, int>> index;
+
+    // The edge (>= 0) or face (< -1: -2 - face index) standing for shape, or -1.
+    int find(const TopoDS_Shape& shape) const {
+        const auto range = index.equal_range(shape.TShape().get());
+        for (auto it = range.first; it != range.second; ++it) {
+            if (it->second.first.IsEqual(shape.Location()) ||
+                same_placement(it->second.first, shape.Location()))
+                return it->second.second;
+        }
+        return -1;
+    }
+    static bool same_placement(const TopLoc_Location& a, const TopLoc_Location& b) {
+        const gp_Trsf ta = a.Transformation(), tb = b.Transformation();
+        for (int r = 1; r <= 3; ++r) {
+            for (int c = 1; c <= 4; ++c) {
+                if (ta.Value(r, c) != tb.Value(r, c))
+                    return false;
+            }
+        }
+        return true;
+    }
+};
+
+bool is_seam(const EDGE& edge);
+
+BodyDrawing& drawing_of(const BODY& body) {
+    std::shared_ptr<void>& slot = KernelIndexer::derived(body);
+    if (!slot) {
+        auto made = std::make_shared<BodyDrawing>();
+        const TopoDS_Shape& shape = body.shape().shape;
+        made->has_edges = !body.lumps().empty() && TopExp_Explorer(shape, TopAbs_EDGE).More();
+        made->has_free_edges = TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More();
+        slot = made;
+    }
+    return *static_cast<BodyDrawing*>(slot.get());
+}
+
+// The body's edges and faces by their shapes (made when first needed).
+const BodyDrawing& indexed_drawing_of(const BODY& body) {
+    BodyDrawing& d = drawing_of(body);
+    if (d.indexed)
+        return d;
+    d.edges.clear();
+    d.faces.clear();
+    d.index.clear();
+    auto add_edges = [&](const std::vector<COEDGE*>& coedges) {
+        for (COEDGE* c : coedges) {
+            EDGE* edge = c->edge();
+            if (edge->coedges().front() != c)  // each edge once, at its first use
+                continue;
+            BodyDrawing::Edge e;
+            e.edge = edge;
+            for (COEDGE* use : edge->coedges()) {
+                if (use->loop() != nullptr) {
+                    e.face = use->loop()->face();
+                    break;
+                }
+            }
+            e.range = edge->param_range();
+            e.closed = distance(edge->start_pos(), edge->end_pos()) < resabs;
+            e.drawn = !edge->is_degenerate() && !is_seam(*edge);
+            const TopoDS_Shape& s = edge->shape().shape;
+            d.index.emplace(s.TShape().get(),
+                            std::make_pair(s.Location(), static_cast<int>(d.edges.size())));
+            d.edges.push_back(e);
+        }
+    };
+    for (LUMP* lump : body.lumps()) {
+        for (SHELL* shell : lump->shells()) {
+            for (FACE* face : shell->faces()) {
+                const TopoDS_Shape& s = face->shape().shape;
+                d.index.emplace(
+                    s.TShape().get(),
+                    std::make_pair(s.Location(), -2 - static_cast<int>(d.faces.size())));
+                d.faces.push_back(face);
+                for (LOOP* loop : face->loops())
+                    add_edges(loop->coedges());
+            }
+            for (WIRE* wire : shell->wires())
+                add_edges(wire->coedges());
+        }
+    }
+    d.indexed = true;
+    return d;
+}
 
 }  // namespace
 
@@ -100,9 +217,10 @@ struct AHL::Impl {
     double mesh_angular = 0.5;
     Handle(HLRBRep_Algo) algo;
     Handle(HLRBRep_PolyAlgo) poly;
-    // Polygonal method: the edges of the faces that stand in for wire edges (see
-    // polygonal_shape), each with the wire edge it draws.
-    ShapeIndex<EDGE> stand_ins;
+    // Polygonal method: the edges and faces of the strips that stand in for wire edges (see
+    // polygonal_shape): each near edge with the body and edge index of the wire edge it
+    // draws, the strips' other edges and faces with edge index -1 (not drawn).
+    ShapeIndex<std::pair<size_t, int>> stand_ins;
     int last_progress = -1;
 
     void report(int percent) {
@@ -126,8 +244,8 @@ struct AHL::Impl {
     outcome collect_exact(ENTITY_LIST& results);
     void cut_at_piercings(std::vector<std::unique_ptr<AHL_EDGE>>& entries) const;
     outcome compute_polygonal();
-    TopoDS_Shape polygonal_shape(BODY& body);
-    void mesh(const TopoDS_Shape& shape);
+    TopoDS_Shape polygonal_shape(size_t body_index);
+    void mesh(const TopoDS_Shape& shape, BodyDrawing* kept);
     outcome collect_polygonal(ENTITY_LIST& results);
 };
 
@@ -202,7 +320,7 @@ outcome AHL::compute_hidden_line() {
     // algorithms would also leak their data when nothing at all is left to draw.
     impl_->drawn.clear();
     for (BODY* body : impl_->bodies) {
-        if (!body->lumps().empty() && TopExp_Explorer(body->shape().shape, TopAbs_EDGE).More())
+        if (drawing_of(*body).has_edges)
             impl_->drawn.push_back(body);
     }
     if (impl_->drawn.empty()) {
@@ -357,21 +475,24 @@ void add_segments(HLRBRep_EdgeData& ed, int hidden_code, std::vector<ahl_segment
 
 // Orders segments along the curve and joins neighbours with the same code.
 void tidy(std::vector<ahl_segment>& segments) {
-    std::sort(segments.begin(), segments.end(), [](const ahl_segment& a, const ahl_segment& b) {
+    const auto before = [](const ahl_segment& a, const ahl_segment& b) {
         return a.range.start_pt() < b.range.start_pt();
-    });
-    std::vector<ahl_segment> joined;
-    for (const ahl_segment& s : segments) {
-        if (!joined.empty() && joined.back().visibility == s.visibility &&
-            s.range.start_pt() <= joined.back().range.end_pt() + 1e-9) {
-            joined.back().range =
-                interval(joined.back().range.start_pt(),
-                         std::max(joined.back().range.end_pt(), s.range.end_pt()));
+    };
+    if (!std::is_sorted(segments.begin(), segments.end(), before))
+        std::sort(segments.begin(), segments.end(), before);
+    size_t kept = 0;
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const ahl_segment& s = segments[i];
+        ahl_segment& last = segments[kept > 0 ? kept - 1 : 0];
+        if (kept > 0 && last.visibility == s.visibility &&
+            s.range.start_pt() <= last.range.end_pt() + 1e-9) {
+            last.range =
+                interval(last.range.start_pt(), std::max(last.range.end_pt(), s.range.end_pt()));
         } else {
-            joined.push_back(s);
+            segments[kept++] = s;
         }
     }
-    segments.swap(joined);
+    segments.resize(kept);
 }
 
 }  // namespace
@@ -639,14 +760,12 @@ void AHL::Impl::cut_at_piercings(std::vector<std::unique_ptr<AHL_EDGE>>& entries
 // from a copy of the edge away from the eye: seen edge-on, the strip hides nothing but what
 // lies exactly behind the edge, and its near edge is hidden by the other bodies as the wire
 // edge is. Bodies without wire edges are taken as they are.
-TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
+TopoDS_Shape AHL::Impl::polygonal_shape(size_t body_index) {
+    const BODY& body = *drawn[body_index];
     const TopoDS_Shape& shape = body.shape().shape;
-    TopExp_Explorer free_edges(shape, TopAbs_EDGE, TopAbs_FACE);
-    if (!free_edges.More())
+    if (!drawing_of(body).has_free_edges)
         return shape;
-    std::map<EntityKey, EDGE*> edges;
-    for (EDGE* e : body.edges())
-        edges.emplace(edge_key(e->shape().shape), e);
+    const BodyDrawing& drawing = indexed_drawing_of(body);
     BRep_Builder builder;
     TopoDS_Compound loaded;
     builder.MakeCompound(loaded);
@@ -655,11 +774,13 @@ TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
     for (TopExp_Explorer faces(shape, TopAbs_FACE, TopAbs_SHELL); faces.More(); faces.Next())
         builder.Add(loaded, faces.Current());
     const gp_Vec towards_eye = to_gp(eye - target).Normalized();
-    for (; free_edges.More(); free_edges.Next()) {
+    for (TopExp_Explorer free_edges(shape, TopAbs_EDGE, TopAbs_FACE); free_edges.More();
+         free_edges.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(free_edges.Current());
-        const auto found = edges.find(edge_key(edge));
-        if (found == edges.end() || found->second->is_degenerate() || BRep_Tool::Degenerated(edge))
+        const int found = drawing.find(edge);
+        if (found < 0 || !drawing.edges[found].drawn || BRep_Tool::Degenerated(edge))
             continue;
+        EDGE* wire_edge = drawing.edges[found].edge;
         Bnd_Box bounds;
         BRepBndLib::Add(edge, bounds);
         if (bounds.IsVoid())
@@ -668,9 +789,9 @@ TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
         // In perspective, along the ray from the eye through the edge's middle.
         gp_Vec away = -towards_eye;
         if (perspective != 0) {
-            const position middle = found->second->geometry()->eval_position(
-                (found->second->param_range().start_pt() + found->second->param_range().end_pt()) /
-                2);
+            const interval& range = drawing.edges[found].range;
+            const position middle =
+                wire_edge->geometry()->eval_position((range.start_pt() + range.end_pt()) / 2);
             const gp_Vec ray = to_gp(middle - eye);
             if (ray.Magnitude() > resabs)
                 away = ray.Normalized();
@@ -680,7 +801,14 @@ TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
         BRepPrimAPI_MakePrism strip(copy, away * std::max(1e-3 * size, 100 * resabs), false);
         if (!strip.IsDone())
             continue;  // an edge seen end-on: drawn as a point, not at all
-        stand_ins.add(strip.FirstShape(copy), found->second);
+        const TopoDS_Shape near = strip.FirstShape(copy);
+        stand_ins.add(near, std::make_pair(body_index, found));
+        for (TopExp_Explorer parts(strip.Shape(), TopAbs_EDGE); parts.More(); parts.Next()) {
+            if (!parts.Current().IsSame(near))
+                stand_ins.add(parts.Current(), std::make_pair(body_index, -1));
+        }
+        for (TopExp_Explorer parts(strip.Shape(), TopAbs_FACE); parts.More(); parts.Next())
+            stand_ins.add(parts.Current(), std::make_pair(body_index, -1));
         builder.Add(loaded, strip.Shape());
     }
     return loaded;
@@ -692,15 +820,23 @@ TopoDS_Shape AHL::Impl::polygonal_shape(BODY& body) {
 // a relative deflection, while it keeps meshes that are fine enough for an absolute one. (A
 // face whose mesh is fine enough is not even handed to the mesher: its check of an unchanged
 // shape costs about as much as the hidden lines.)
-void AHL::Impl::mesh(const TopoDS_Shape& shape) {
-    Bnd_Box bounds;
-    BRepBndLib::Add(shape, bounds, true);
-    if (bounds.IsVoid())
+void AHL::Impl::mesh(const TopoDS_Shape& shape, BodyDrawing* kept) {
+    double size = kept != nullptr ? kept->size : -1;
+    if (size < 0) {
+        Bnd_Box bounds;
+        BRepBndLib::Add(shape, bounds, true);
+        if (bounds.IsVoid())
+            return;
+        double x0, y0, z0, x1, y1, z1;
+        bounds.Get(x0, y0, z0, x1, y1, z1);
+        size = std::max({x1 - x0, y1 - y0, z1 - z0});
+        if (kept != nullptr)
+            kept->size = size;
+    }
+    const double deflection = std::max(mesh_relative * size, 10 * resabs);
+    // (What the last computation meshed is known; only the mesher itself changes meshes.)
+    if (kept != nullptr && kept->meshed <= deflection)
         return;
-    double x0, y0, z0, x1, y1, z1;
-    bounds.Get(x0, y0, z0, x1, y1, z1);
-    const double deflection =
-        std::max(mesh_relative * std::max({x1 - x0, y1 - y0, z1 - z0}), 10 * resabs);
     bool fine = true;
     TopLoc_Location placement;
     for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More() && fine; faces.Next()) {
@@ -708,18 +844,22 @@ void AHL::Impl::mesh(const TopoDS_Shape& shape) {
             BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), placement);
         fine = !triangles.IsNull() && triangles->Deflection() <= deflection;
     }
-    if (fine)
-        return;
-    BRepMesh_IncrementalMesh(shape, deflection, false, mesh_angular);
-    // The mesher records the distance it measured on its mesh, which on some surfaces (spheres)
-    // is a little over the distance asked for; meshing again gives the same mesh. Such a mesh
-    // is recorded as made for the distance asked, so that it is kept next time.
-    for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
-        const Handle(Poly_Triangulation)& triangles =
-            BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), placement);
-        if (!triangles.IsNull() && triangles->Deflection() > deflection)
-            triangles->Deflection(deflection);
+    if (!fine) {
+        BRepMesh_IncrementalMesh(shape, deflection, false, mesh_angular);
+        // The mesher records the distance it measured on its mesh, which on some surfaces
+        // (spheres) is a little over the distance asked for; meshing again gives the same
+        // mesh. Such a mesh is recorded as made for the distance asked, so that it is kept.
+        for (TopExp_Explorer faces(shape, TopAbs_FACE); faces.More(); faces.Next()) {
+            const Handle(Poly_Triangulation)& triangles =
+                BRep_Tool::Triangulation(TopoDS::Face(faces.Current()), placement);
+            if (triangles.IsNull())
+                return;  // a face the mesher could not mesh: it is tried again next time
+            if (triangles->Deflection() > deflection)
+                triangles->Deflection(deflection);
+        }
     }
+    if (kept != nullptr)
+        kept->meshed = deflection;
 }
 
 outcome AHL::Impl::compute_polygonal() {
@@ -729,8 +869,10 @@ outcome AHL::Impl::compute_polygonal() {
     poly = new HLRBRep_PolyAlgo();
     stand_ins.clear();
     for (size_t i = 0; i < drawn.size(); ++i) {
-        const TopoDS_Shape shape = polygonal_shape(*drawn[i]);
-        mesh(shape);
+        const TopoDS_Shape shape = polygonal_shape(i);
+        // (The strips standing in for wire edges are new each time: such bodies are checked.)
+        BodyDrawing& kept = drawing_of(*drawn[i]);
+        mesh(shape, kept.has_free_edges ? nullptr : &kept);
         poly->Load(shape);
         report(static_cast<int>(50.0 * (i + 1) / drawn.size()));
         if (aborted())
@@ -780,41 +922,38 @@ double parameter_on_edge(const EDGE& edge, const gp_Pnt& p) {
 outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
     if (poly.IsNull())
         return outcome();
-    ShapeIndex<EDGE> edges;
-    ShapeIndex<FACE> faces;
-    auto add_edges = [&](const std::vector<COEDGE*>& coedges) {
-        for (COEDGE* c : coedges) {
-            if (c->edge()->coedges().front() == c)  // each edge once, at its first use
-                edges.add(c->edge()->shape().shape, c->edge());
-        }
-    };
-    for (BODY* body : drawn) {
-        for (LUMP* lump : body->lumps()) {
-            for (SHELL* shell : lump->shells()) {
-                for (FACE* face : shell->faces()) {
-                    faces.add(face->shape().shape, face);
-                    for (LOOP* loop : face->loops())
-                        add_edges(loop->coedges());
-                }
-                for (WIRE* wire : shell->wires())
-                    add_edges(wire->coedges());
+    std::vector<const BodyDrawing*> drawings;
+    drawings.reserve(drawn.size());
+    for (BODY* body : drawn)
+        drawings.push_back(&indexed_drawing_of(*body));
+    // The chords come body by body, edge by edge and face by face: the body of the last chord
+    // is searched first, and what the last chord's shape led to is kept, so that the indices
+    // are searched about once per edge or face and not once per chord.
+    size_t body_at = 0;
+    auto find = [&](const TopoDS_Shape& shape, size_t& body) {
+        for (size_t k = 0; k < drawings.size(); ++k) {
+            const size_t b =
+                body_at + k < drawings.size() ? body_at + k : body_at + k - drawings.size();
+            const int found = drawings[b]->find(shape);
+            if (found != -1) {
+                body = body_at = b;
+                return found;
             }
         }
-    }
+        return -1;
+    };
 
-    // The chords come edge by edge and face by face: what the last chord's shape led to is
-    // kept, so that the maps are searched about once per edge and not once per chord.
     struct ModelEdge {
-        EDGE* edge = nullptr;
-        bool closed = false;
-        interval range;
+        const BodyDrawing::Edge* edge = nullptr;
+        BODY* body = nullptr;
         std::vector<ahl_segment> segments;
     };
     std::deque<ModelEdge> model;  // (stays in place as it grows)
-    std::unordered_map<EDGE*, size_t> model_index;
+    std::unordered_map<const BodyDrawing::Edge*, ModelEdge*> model_index;
     TopoDS_Shape last_shape;
     ModelEdge* last_model = nullptr;  // null: the last shape is not drawn
     FACE* last_face = nullptr;
+    BODY* last_body = nullptr;
     std::vector<std::unique_ptr<AHL_EDGE>> entries;
     AHL_EDGE* outline = nullptr;  // the generated entry the last chord went to
 
@@ -853,31 +992,44 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             if (!shape.IsSame(last_shape)) {
                 last_shape = shape;
                 last_model = nullptr;
-                EDGE* edge = edges.find(shape);
-                if (edge == nullptr)
-                    edge = stand_ins.find(shape);
-                if (edge == nullptr)
+                const BodyDrawing::Edge* edge = nullptr;
+                size_t body = 0;
+                std::pair<size_t, int> stand_in;
+                if (!stand_ins.empty() && stand_ins.find(shape, stand_in)) {
+                    body = stand_in.first;
+                    if (stand_in.second >= 0)
+                        edge = &drawings[body]->edges[stand_in.second];
+                } else {
+                    const int found = find(shape, body);
+                    if (found >= 0)
+                        edge = &drawings[body]->edges[found];
+                }
+                if (edge == nullptr || !edge->drawn)
                     continue;
                 const auto known = model_index.find(edge);
                 if (known != model_index.end()) {
-                    last_model = &model[known->second];
-                } else if (!edge->is_degenerate() && !is_seam(*edge) &&
-                           !(smooth_angle > 0 && bend_angle(*edge) < smooth_angle)) {
-                    model_index.emplace(edge, model.size());
+                    last_model = known->second;
+                } else {
+                    auto& bend = const_cast<double&>(edge->bend);
+                    if (smooth_angle > 0 && bend < 0)
+                        bend = bend_angle(*edge->edge);
+                    if (smooth_angle > 0 && bend < smooth_angle)
+                        continue;
                     model.push_back(ModelEdge());
                     last_model = &model.back();
                     last_model->edge = edge;
-                    last_model->range = edge->param_range();
-                    last_model->closed = distance(edge->start_pos(), edge->end_pos()) < resabs;
+                    last_model->body = drawn[body];
+                    model_index.emplace(edge, last_model);
                 }
             }
             if (last_model == nullptr)
                 continue;
-            double t1 = parameter_on_edge(*last_model->edge, p1);
-            double t2 = parameter_on_edge(*last_model->edge, p2);
+            const BodyDrawing::Edge& edge = *last_model->edge;
+            double t1 = parameter_on_edge(*edge.edge, p1);
+            double t2 = parameter_on_edge(*edge.edge, p2);
             // A chord that ends where a closed curve starts again.
-            const interval& range = last_model->range;
-            if (last_model->closed && std::abs(t2 - t1) > range.length() / 2) {
+            const interval& range = edge.range;
+            if (edge.closed && std::abs(t2 - t1) > range.length() / 2) {
                 if (t1 < t2)
                     t1 = range.end_pt();
                 else
@@ -897,8 +1049,17 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         if (!shape.IsSame(last_shape)) {
             last_shape = shape;
             last_model = nullptr;
-            last_face = faces.find(shape);
+            last_face = nullptr;
             outline = nullptr;
+            size_t body = 0;
+            std::pair<size_t, int> stand_in;
+            const int found = !stand_ins.empty() && stand_ins.find(shape, stand_in)
+                                  ? -1  // a strip's outline: not drawn
+                                  : find(shape, body);
+            if (found < -1) {
+                last_face = drawings[body]->faces[-2 - found];
+                last_body = drawn[body];
+            }
         }
         if (last_face == nullptr)
             continue;
@@ -923,7 +1084,7 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             entry->chord_[0] = from_gp(p1);
             entry->chord_[1] = from_gp(p2);
             entry->face_ = last_face;
-            entry->body_ = last_face->owning_body();
+            entry->body_ = last_body;
             outline = entry.get();
             entries.push_back(std::move(entry));
         }
@@ -944,14 +1105,9 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
     }
     for (ModelEdge& m : model) {
         auto entry = std::unique_ptr<AHL_EDGE>(new AHL_EDGE());
-        entry->body_ = m.edge->owning_body();
-        entry->edge_ = m.edge;
-        for (COEDGE* c : m.edge->coedges()) {
-            if (c->loop() != nullptr) {
-                entry->face_ = c->loop()->face();
-                break;
-            }
-        }
+        entry->body_ = m.body;
+        entry->edge_ = m.edge->edge;
+        entry->face_ = m.edge->face;
         entry->segments_ = std::move(m.segments);
         tidy(entry->segments_);
         if (!entry->segments_.empty())

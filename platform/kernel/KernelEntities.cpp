@@ -252,6 +252,7 @@ void KernelIndexer::set_held_by_result(EDGE& edge) {
 EntityPool KernelIndexer::release_entities(BODY& body) {
     EntityPool pool = std::move(body.registry_->entities);
     body.registry_->entities.clear();
+    body.derived_.reset();
     body.lumps_.clear();
     for (auto& entry : pool) {
         entry.second->body_ = nullptr;
@@ -322,6 +323,7 @@ struct IndexerAccess {
 
 void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHistory& history,
                             EntityPool adopted) {
+    body.derived_.reset();
     EntityPool pool = std::move(body.registry_->entities);
     body.registry_->entities.clear();
     for (auto& entry : adopted) {
@@ -490,5 +492,6 @@ void KernelIndexer::reshape(BODY& body, const TopoDS_Shape& shape, const ShapeHi
     }
     body.shape_->shape = make_compound(tops);
     body.registry_->entities = std::move(rebuild.built_);
+    body.derived_.reset();
     // What the pool still holds is no longer part of the body and dies here.
 }

@@ -95,6 +95,9 @@ private:
     transf transform_;
     struct Registry;  // owns every entity of the body, keyed by the modeler's shapes
     std::unique_ptr<Registry> registry_;
+    // What a computation derived from the shape and keeps for the next one (the hidden-line
+    // index of edges and faces); dropped whenever the shape or the entities change.
+    mutable std::shared_ptr<void> derived_;
 };
 
 class LUMP : public ENTITY {

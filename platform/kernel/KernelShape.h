@@ -114,6 +114,9 @@ public:
     static void set_transform(BODY& body, const transf& t) { body.transform_ = t; }
     static bool is_held_by_result(const EDGE& edge);
     static void set_held_by_result(EDGE& edge);
+    // Data derived from the body's shape by a computation and kept with the body until its
+    // shape or entities change (null then). Only the hidden-line computation uses it.
+    static std::shared_ptr<void>& derived(const BODY& body) { return body.derived_; }
 
 private:
     static void fill_edge(EDGE& edge, const TopoDS_Edge& shape);

@@ -4,6 +4,7 @@
 #include <IntCurvesFace_ShapeIntersector.hxx>
 #include <gp_Lin.hxx>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -282,6 +283,56 @@ TEST(HiddenLine, PolygonalAgreesWithExact) {
         EXPECT_EQ(compared, static_cast<int>(by_edge.size()));
         EXPECT_GE(compared, 12 + 12 + 2);
     }
+}
+
+// The polygonal method keeps what it derives from each body (its index of edges and faces,
+// what it meshed) for the next computation: after the bodies change (a corner cut off one,
+// another moved, a third made finer) its model lines are again the exact method's, on the
+// bodies' current edges.
+TEST(HiddenLine, PolygonalFollowsChangedBodies) {
+    BodyPtr cube(make_box(position(0, 0, 0), position(2, 2, 2)));
+    BodyPtr cylinder(make_cylinder(position(5, 0, 0), 1, 3));
+    const position eye(10, 8, 6), target(0, 0, 0);
+    auto compare = [&](const char* when) -> size_t {
+        SCOPED_TRACE(when);
+        Results exact, poly;
+        hidden_lines({cube.get(), cylinder.get()}, eye, target, exact);
+        hidden_lines({cube.get(), cylinder.get()}, eye, target, poly, 1, AhlMethod::polygonal);
+        std::map<const EDGE*, const AHL_EDGE*> by_edge;
+        for (const AHL_EDGE* e : poly.entries) {
+            if (e->is_generated())
+                continue;
+            const std::vector<EDGE*> current = e->body()->edges();
+            EXPECT_NE(std::find(current.begin(), current.end(), e->edge()), current.end());
+            expect_ordered(e);
+            by_edge.emplace(e->edge(), e);
+        }
+        size_t compared = 0;
+        for (const AHL_EDGE* e : exact.entries) {
+            if (e->is_generated())
+                continue;
+            const auto found = by_edge.find(e->edge());
+            if (found == by_edge.end()) {
+                ADD_FAILURE() << "a model edge the polygonal method did not draw";
+                continue;
+            }
+            const double tol = e->edge()->geometry()->type() == STRAIGHT_TYPE ? 1e-6 : 0.05;
+            EXPECT_NEAR(length_with(found->second, AHL_VISIBLE), length_with(e, AHL_VISIBLE), tol);
+            EXPECT_NEAR(hidden_length(found->second), hidden_length(e), tol);
+            ++compared;
+        }
+        EXPECT_EQ(compared, by_edge.size());
+        return compared;
+    };
+    const size_t as_made = compare("as made");
+    EXPECT_EQ(as_made, 12u + 2);  // the cylinder's seam is not drawn
+    ASSERT_TRUE(
+        api_subtract(make_box(position(1.5, 1.5, 1.5), position(3, 3, 3)), cube.get()).ok());
+    ASSERT_TRUE(api_apply_transf(cylinder.get(), translate_transf(vector(0, -3, 1))).ok());
+    const size_t cut = compare("after a cut and a move");
+    EXPECT_GT(cut, as_made);
+    ASSERT_TRUE(api_apply_transf(cube.get(), rotate_transf(0.3, vector(0, 0, 1))).ok());
+    EXPECT_EQ(compare("after a turn"), cut);
 }
 
 // Whether a point can be seen along the view direction: no face of the hiding bodies lies
