@@ -316,6 +316,10 @@ outcome AHL::compute_hidden_line() {
     impl_->algo.Nullify();
     impl_->poly.Nullify();
     impl_->last_progress = -1;
+    // The modeler's polygonal algorithm misplaces what hides what in perspective (checked
+    // against rays from the eye): refused rather than answered wrongly.
+    if (impl_->method == AhlMethod::polygonal && impl_->perspective != 0)
+        return outcome(eKernelBadArgument, "the polygonal method draws parallel views only");
     // Bodies without lumps (emptied by a Boolean, made from nothing) draw nothing; the modeler's
     // algorithms would also leak their data when nothing at all is left to draw.
     impl_->drawn.clear();
@@ -780,22 +784,13 @@ TopoDS_Shape AHL::Impl::polygonal_shape(size_t body_index) {
         const int found = drawing.find(edge);
         if (found < 0 || !drawing.edges[found].drawn || BRep_Tool::Degenerated(edge))
             continue;
-        EDGE* wire_edge = drawing.edges[found].edge;
         Bnd_Box bounds;
         BRepBndLib::Add(edge, bounds);
         if (bounds.IsVoid())
             continue;
         const double size = std::sqrt(bounds.SquareExtent());
-        // In perspective, along the ray from the eye through the edge's middle.
-        gp_Vec away = -towards_eye;
-        if (perspective != 0) {
-            const interval& range = drawing.edges[found].range;
-            const position middle =
-                wire_edge->geometry()->eval_position((range.start_pt() + range.end_pt()) / 2);
-            const gp_Vec ray = to_gp(middle - eye);
-            if (ray.Magnitude() > resabs)
-                away = ray.Normalized();
-        }
+        // (Parallel views only: the polygonal method refuses perspective.)
+        const gp_Vec away = -towards_eye;
         // A copy, so that the strip's mesh does not stay on the body's own edge.
         const TopoDS_Shape copy = BRepBuilderAPI_Copy(edge, false, false).Shape();
         BRepPrimAPI_MakePrism strip(copy, away * std::max(1e-3 * size, 100 * resabs), false);

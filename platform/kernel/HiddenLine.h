@@ -83,7 +83,9 @@ public:
     // at the edge's middle) are not drawn; 0, the default, draws them all. Seams, where a
     // closed surface meets itself, are never drawn.
     void set_smooth_angle(double angle);
-    // View from eye towards target; perspective 0 is a parallel projection along target - eye.
+    // View from eye towards target; perspective 0 is a parallel projection along target - eye,
+    // otherwise a central projection from the eye (exact method only: the polygonal method
+    // refuses to compute it).
     outcome set_view(const position& eye, const position& target, int perspective);
     // The bodies to compute (held by pointer: they must live until the results are read). The
     // two reserved arguments must be null. The same body twice is refused.

@@ -23,12 +23,13 @@ struct Results {
 
 // Hidden lines of the bodies seen from eye towards target.
 void hidden_lines(std::vector<BODY*> bodies, const position& eye, const position& target,
-                  Results& out, int occlusion = 1, AhlMethod method = AhlMethod::exact) {
+                  Results& out, int occlusion = 1, AhlMethod method = AhlMethod::exact,
+                  int perspective = 0) {
     AHL ahl;
     ahl.set_method(method);
     ahl.set_mesh_deflection(0.002, 0.1);
     ahl.set_occlusion(occlusion);
-    ASSERT_TRUE(ahl.set_view(eye, target, 0).ok());
+    ASSERT_TRUE(ahl.set_view(eye, target, perspective).ok());
     ASSERT_TRUE(ahl.set_bodies(static_cast<int>(bodies.size()), bodies.data()).ok());
     ASSERT_TRUE(ahl.compute_hidden_line().ok());
     ENTITY_LIST list;
@@ -335,8 +336,9 @@ TEST(HiddenLine, PolygonalFollowsChangedBodies) {
     EXPECT_EQ(compare("after a turn"), cut);
 }
 
-// Whether a point can be seen along the view direction: no face of the hiding bodies lies
-// between it and the eye (rays, independent of either hidden-line method).
+// Whether a point can be seen along the view direction, or in perspective from the eye: no
+// face of the hiding bodies lies between it and the eye (rays, independent of either
+// hidden-line method).
 class RayOracle {
 public:
     RayOracle(const std::vector<BODY*>& hiding, const vector& towards_eye)
@@ -346,9 +348,20 @@ public:
             hits_.back()->Load(body->shape().shape, 1e-9);
         }
     }
+    static RayOracle from_eye(const std::vector<BODY*>& hiding, const position& eye) {
+        RayOracle rays(hiding, vector(0, 0, 1));
+        rays.eye_ = std::make_unique<position>(eye);
+        return rays;
+    }
     bool visible(const position& p) const {
+        gp_Lin ray(to_gp(p), direction_);
+        double far = 1e6;
+        if (eye_) {
+            ray = gp_Lin(to_gp(p), gp_Dir(to_gp(*eye_ - p)));
+            far = (*eye_ - p).len();
+        }
         for (const auto& hit : hits_) {
-            hit->Perform(gp_Lin(to_gp(p), direction_), 1e-5, 1e6);
+            hit->Perform(ray, 1e-5, far);
             if (hit->IsDone() && hit->NbPnt() > 0)
                 return false;
         }
@@ -357,6 +370,7 @@ public:
 
 private:
     gp_Dir direction_;
+    std::unique_ptr<position> eye_;
     std::vector<std::unique_ptr<IntCurvesFace_ShapeIntersector>> hits_;
 };
 
@@ -511,6 +525,43 @@ TEST(HiddenLine, EdgesPiercingFacesChangeVisibilityThere) {
         }
         for (BODY* b : scene)
             api_del_entity(b);
+    }
+}
+
+// In perspective each point is hidden by what lies between it and the eye: a box close to
+// the eye hides a wider stretch of a bar behind it than it would in a parallel view. The exact
+// method agrees with rays from the eye; the parallel view does not. The polygonal method
+// refuses perspective (the modeler's polygonal algorithm gets it wrong). (Outlines of curved
+// faces are left out: the modeler places them off the true tangents from a close eye.)
+TEST(HiddenLine, PerspectiveHidesAlongRaysFromTheEye) {
+    BodyPtr front(make_box(position(2, -0.5, -0.5), position(3, 0.5, 0.5)));
+    BodyPtr bar(make_box(position(-1, -2, -0.2), position(-0.5, 2, 0.2)));
+    std::vector<BODY*> scene = {front.get(), bar.get()};
+    const position target(0, 0, 0);
+    for (const position& eye : {position(6, 0.3, 0.8), position(8, -0.5, 1.5)}) {
+        const RayOracle rays = RayOracle::from_eye(scene, eye);
+        Results r;
+        hidden_lines(scene, eye, target, r, 1, AhlMethod::exact, 1);
+        double bar_hidden = 0;
+        for (const AHL_EDGE* e : r.entries) {
+            expect_ordered(e);
+            if (e->body() == bar.get())
+                bar_hidden += hidden_length(e);
+        }
+        EXPECT_GT(bar_hidden, 2 * 2.0);  // wider than the front box on both long edges
+        EXPECT_EQ(disagreements_with_rays(r, rays, 0.03), 0);
+        Results parallel;
+        hidden_lines(scene, eye, target, parallel);
+        EXPECT_GT(disagreements_with_rays(parallel, rays, 0.03), 4);
+
+        AHL polygonal;
+        polygonal.set_method(AhlMethod::polygonal);
+        ASSERT_TRUE(polygonal.set_view(eye, target, 1).ok());
+        ASSERT_TRUE(polygonal.set_bodies(2, scene.data()).ok());
+        EXPECT_EQ(polygonal.compute_hidden_line().error_number(), eKernelBadArgument);
+        ENTITY_LIST none;
+        EXPECT_FALSE(polygonal.get_hidden_line_results(none).ok());
+        EXPECT_EQ(none.count(), 0);
     }
 }
 
