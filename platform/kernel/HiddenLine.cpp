@@ -88,6 +88,9 @@ private:
 
 namespace {
 
+// A model edge's segments while results are collected.
+struct ModelEdge;
+
 // What the computations read of a body, kept with the body between computations (the kernel
 // drops it whenever the body's shape or entities change): whether it has edges to draw and
 // edges in no face, its size, the deflection its faces are known to be meshed within, and its
@@ -99,8 +102,18 @@ struct BodyDrawing {
         FACE* face = nullptr;  // the first face using it; null for a wire's edge
         interval range;
         bool closed = false;
-        bool drawn = false;  // neither degenerate nor a seam
-        double bend = -1;    // the angle between its faces' normals, once asked for
+        bool drawn = false;        // neither degenerate nor a seam
+        mutable double bend = -1;  // the angle between its faces' normals, once asked for
+        // Where the current collection of results keeps its segments: valid while stamp is
+        // the body's collections count.
+        mutable unsigned stamp = 0;
+        mutable ModelEdge* model = nullptr;
+        // The parameter of a point on a line or an ellipse, in closed form: for a line
+        // (p - origin) . u, for an ellipse atan2((p - origin) . v, (p - origin) . u); other
+        // curves are projected onto (kind other).
+        enum { line, ellipse, other } kind = other;
+        position origin;
+        vector u, v;
     };
     bool has_edges = false;
     bool has_free_edges = false;
@@ -108,6 +121,7 @@ struct BodyDrawing {
     // Every face of the body (that is not a wire's strip) has a mesh within this deflection.
     double meshed = std::numeric_limits<double>::infinity();
     bool indexed = false;
+    mutable unsigned collections = 0;  // results collected from the body so far
     std::vector<Edge> edges;
     std::vector<FACE*> faces;
     // Modeler shape -> (placement, edge index, or -1 - face index).
@@ -136,6 +150,12 @@ struct BodyDrawing {
 };
 
 bool is_seam(const EDGE& edge);
+
+struct ModelEdge {
+    const BodyDrawing::Edge* edge = nullptr;
+    BODY* body = nullptr;
+    std::vector<ahl_segment> segments;
+};
 
 BodyDrawing& drawing_of(const BODY& body) {
     std::shared_ptr<void>& slot = KernelIndexer::derived(body);
@@ -171,6 +191,21 @@ const BodyDrawing& indexed_drawing_of(const BODY& body) {
                 }
             }
             e.range = edge->param_range();
+            if (const curve* c = edge->geometry()) {
+                if (c->type() == STRAIGHT_TYPE) {
+                    const auto& l = static_cast<const straight&>(*c);
+                    e.kind = BodyDrawing::Edge::line;
+                    e.origin = l.root_point;
+                    e.u = l.param_scale * vector(l.direction);
+                } else if (c->type() == ELLIPSE_TYPE) {
+                    const auto& el = static_cast<const ellipse&>(*c);
+                    const double major2 = el.major_axis % el.major_axis;
+                    e.kind = BodyDrawing::Edge::ellipse;
+                    e.origin = el.centre;
+                    e.u = el.major_axis / major2;
+                    e.v = (el.normal * el.major_axis) / (major2 * el.radius_ratio);
+                }
+            }
             e.closed = distance(edge->start_pos(), edge->end_pos()) < resabs;
             e.drawn = !edge->is_degenerate() && !is_seam(*edge);
             const TopoDS_Shape& s = edge->shape().shape;
@@ -617,7 +652,7 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
     if (occlusion != 0)
         cut_at_piercings(entries);
     for (auto& entry : entries)
-        results.add(entry.release());
+        KernelIndexer::append_new(results, entry.release());
     return outcome();
 }
 
@@ -883,28 +918,43 @@ outcome AHL::Impl::compute_polygonal() {
 
 namespace {
 
+// Adds the segment [a, b] (either way round) with code; a segment that continues the last one
+// with the same code extends it instead (an edge's chords mostly come in order, so its list
+// stays short).
+void append_segment(std::vector<ahl_segment>& out, double a, double b, int code) {
+    const double lo = std::min(a, b), hi = std::max(a, b);
+    if (!out.empty() && out.back().visibility == code) {
+        ahl_segment& last = out.back();
+        const double tol = 1e-12 * (1 + std::abs(lo) + std::abs(hi));
+        if (std::abs(lo - last.range.end_pt()) <= tol) {
+            last.range = interval(last.range.start_pt(), hi);
+            return;
+        }
+        if (std::abs(hi - last.range.start_pt()) <= tol) {
+            last.range = interval(lo, last.range.end_pt());
+            return;
+        }
+    }
+    out.push_back({interval(lo, hi), code});
+}
+
 // The parameter of p (a point on or near the edge) on the edge's curve, within its range.
-double parameter_on_edge(const EDGE& edge, const gp_Pnt& p) {
-    const interval range = edge.param_range();
-    const curve* c = edge.geometry();
+double parameter_on_edge(const BodyDrawing::Edge& edge, const gp_Pnt& p) {
+    const interval& range = edge.range;
     double t = range.start_pt();
-    if (c->type() == STRAIGHT_TYPE) {
-        const auto& s = static_cast<const straight&>(*c);
-        t = (from_gp(p) - s.root_point) % s.direction * s.param_scale;
-    } else if (c->type() == ELLIPSE_TYPE) {
-        const auto& e = static_cast<const ellipse&>(*c);
-        const vector d = from_gp(p) - e.centre;
-        const double major = e.major_axis.len();
-        const double x = d % e.major_axis / (major * major);
-        const double y = d % (e.normal * e.major_axis) / (major * major * e.radius_ratio);
-        t = std::atan2(y, x);
+    if (edge.kind == BodyDrawing::Edge::line) {
+        t = (from_gp(p) - edge.origin) % edge.u;
+    } else if (edge.kind == BodyDrawing::Edge::ellipse) {
+        const vector d = from_gp(p) - edge.origin;
+        t = std::atan2(d % edge.v, d % edge.u);
         while (t < range.start_pt() - 1e-9)
             t += 2 * M_PI;
         while (t > range.end_pt() + 1e-9 && t - 2 * M_PI >= range.start_pt() - 1e-9)
             t -= 2 * M_PI;
     } else {
         double first = 0, last = 0;
-        Handle(Geom_Curve) g = BRep_Tool::Curve(TopoDS::Edge(edge.shape().shape), first, last);
+        Handle(Geom_Curve) g =
+            BRep_Tool::Curve(TopoDS::Edge(edge.edge->shape().shape), first, last);
         GeomAPI_ProjectPointOnCurve projection(p, g, first, last);
         if (projection.NbPoints() > 0)
             t = projection.LowerDistanceParameter();
@@ -919,8 +969,10 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         return outcome();
     std::vector<const BodyDrawing*> drawings;
     drawings.reserve(drawn.size());
-    for (BODY* body : drawn)
+    for (BODY* body : drawn) {
         drawings.push_back(&indexed_drawing_of(*body));
+        ++drawings.back()->collections;
+    }
     // The chords come body by body, edge by edge and face by face: the body of the last chord
     // is searched first, and what the last chord's shape led to is kept, so that the indices
     // are searched about once per edge or face and not once per chord.
@@ -938,13 +990,7 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         return -1;
     };
 
-    struct ModelEdge {
-        const BodyDrawing::Edge* edge = nullptr;
-        BODY* body = nullptr;
-        std::vector<ahl_segment> segments;
-    };
     std::deque<ModelEdge> model;  // (stays in place as it grows)
-    std::unordered_map<const BodyDrawing::Edge*, ModelEdge*> model_index;
     TopoDS_Shape last_shape;
     ModelEdge* last_model = nullptr;  // null: the last shape is not drawn
     FACE* last_face = nullptr;
@@ -1001,27 +1047,26 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
                 }
                 if (edge == nullptr || !edge->drawn)
                     continue;
-                const auto known = model_index.find(edge);
-                if (known != model_index.end()) {
-                    last_model = known->second;
+                if (edge->stamp == drawings[body]->collections) {
+                    last_model = edge->model;
                 } else {
-                    auto& bend = const_cast<double&>(edge->bend);
-                    if (smooth_angle > 0 && bend < 0)
-                        bend = bend_angle(*edge->edge);
-                    if (smooth_angle > 0 && bend < smooth_angle)
+                    if (smooth_angle > 0 && edge->bend < 0)
+                        edge->bend = bend_angle(*edge->edge);
+                    if (smooth_angle > 0 && edge->bend < smooth_angle)
                         continue;
                     model.push_back(ModelEdge());
                     last_model = &model.back();
                     last_model->edge = edge;
                     last_model->body = drawn[body];
-                    model_index.emplace(edge, last_model);
+                    edge->stamp = drawings[body]->collections;
+                    edge->model = last_model;
                 }
             }
             if (last_model == nullptr)
                 continue;
             const BodyDrawing::Edge& edge = *last_model->edge;
-            double t1 = parameter_on_edge(*edge.edge, p1);
-            double t2 = parameter_on_edge(*edge.edge, p2);
+            double t1 = parameter_on_edge(edge, p1);
+            double t2 = parameter_on_edge(edge, p2);
             // A chord that ends where a closed curve starts again.
             const interval& range = edge.range;
             if (edge.closed && std::abs(t2 - t1) > range.length() / 2) {
@@ -1032,10 +1077,8 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             }
             each_piece([&](double a, double b, int code) {
                 const double u = t1 + a * (t2 - t1), v = t1 + b * (t2 - t1);
-                if (std::abs(v - u) > 0) {
-                    last_model->segments.push_back(
-                        {interval(u, v), code < 0 ? AHL_HIDDEN_EDGE : code});
-                }
+                if (std::abs(v - u) > 0)
+                    append_segment(last_model->segments, u, v, code < 0 ? AHL_HIDDEN_EDGE : code);
             });
             continue;
         }
@@ -1085,8 +1128,8 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
         }
         each_piece([&](double a, double b, int code) {
             if (b > a) {
-                outline->segments_.push_back({interval(offset + a * length, offset + b * length),
-                                              code < 0 ? AHL_HIDDEN_OUTLINE : code});
+                append_segment(outline->segments_, offset + a * length, offset + b * length,
+                               code < 0 ? AHL_HIDDEN_OUTLINE : code);
             }
         });
     }
@@ -1109,6 +1152,6 @@ outcome AHL::Impl::collect_polygonal(ENTITY_LIST& results) {
             kept.push_back(std::move(entry));
     }
     for (auto& entry : kept)
-        results.add(entry.release());
+        KernelIndexer::append_new(results, entry.release());
     return outcome();
 }

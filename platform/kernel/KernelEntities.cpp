@@ -121,19 +121,29 @@ std::vector<EDGE*> BODY::edges() const {
     return result;
 }
 
+void ENTITY_LIST::index_all() const {
+    for (; indexed_ < items_.size(); ++indexed_)
+        index_.emplace(items_[indexed_], static_cast<int>(indexed_));
+}
+
 int ENTITY_LIST::add(ENTITY* entity) {
+    index_all();
     const auto inserted = index_.emplace(entity, count());
-    if (inserted.second)
+    if (inserted.second) {
         items_.push_back(entity);
+        indexed_ = items_.size();
+    }
     return inserted.first->second;
 }
 
 int ENTITY_LIST::lookup(const ENTITY* entity) const {
+    index_all();
     const auto found = index_.find(entity);
     return found == index_.end() ? -1 : found->second;
 }
 
 void ENTITY_LIST::remove(const ENTITY* entity) {
+    index_all();
     const auto found = index_.find(entity);
     if (found == index_.end())
         return;
@@ -142,6 +152,11 @@ void ENTITY_LIST::remove(const ENTITY* entity) {
     items_.erase(items_.begin() + at);
     for (int i = at; i < count(); ++i)
         index_[items_[i]] = i;
+    indexed_ = items_.size();
+}
+
+void KernelIndexer::append_new(ENTITY_LIST& list, ENTITY* entity) {
+    list.items_.push_back(entity);
 }
 
 // --- Indexer

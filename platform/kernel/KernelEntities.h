@@ -248,6 +248,7 @@ public:
     void clear() {
         items_.clear();
         index_.clear();
+        indexed_ = 0;
     }
     int count() const { return static_cast<int>(items_.size()); }
     ENTITY* operator[](int i) const { return i >= 0 && i < count() ? items_[i] : nullptr; }
@@ -255,10 +256,15 @@ public:
     std::vector<ENTITY*>::const_iterator end() const { return items_.end(); }
 
 private:
+    friend class KernelIndexer;
+    // Indexes the entities appended since the index was last brought up to date.
+    void index_all() const;
     std::vector<ENTITY*> items_;
-    // Where each listed entity is, so that adding to long lists (hidden-line results) stays
-    // linear.
-    std::unordered_map<const ENTITY*, int> index_;
+    // Where each listed entity is, so that adding to long lists stays linear. Entities the
+    // kernel appends knowing they are new (hidden-line results) are indexed only when the list
+    // is next searched: most callers just walk the results.
+    mutable std::unordered_map<const ENTITY*, int> index_;
+    mutable size_t indexed_ = 0;
 };
 
 #endif

@@ -117,6 +117,8 @@ public:
     // Data derived from the body's shape by a computation and kept with the body until its
     // shape or entities change (null then). Only the hidden-line computation uses it.
     static std::shared_ptr<void>& derived(const BODY& body) { return body.derived_; }
+    // Appends an entity that cannot be in the list yet (one just made).
+    static void append_new(ENTITY_LIST& list, ENTITY* entity);
 
 private:
     static void fill_edge(EDGE& edge, const TopoDS_Edge& shape);

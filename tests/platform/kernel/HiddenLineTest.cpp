@@ -34,6 +34,13 @@ void hidden_lines(std::vector<BODY*> bodies, const position& eye, const position
     ASSERT_TRUE(ahl.compute_hidden_line().ok());
     ENTITY_LIST list;
     ASSERT_TRUE(ahl.get_hidden_line_results(list).ok());
+    // The results are listed once each and found at their places.
+    for (int i = 0; i < list.count(); ++i)
+        EXPECT_EQ(list.lookup(list[i]), i);
+    if (list.count() > 0) {
+        EXPECT_EQ(list.add(list[list.count() - 1]), list.count() - 1);
+        EXPECT_EQ(list.add(list[0]), 0);
+    }
     for (ENTITY* e : list) {
         ASSERT_EQ(e->kind(), EntityKind::hidden_line_entry);
         out.entries.push_back(static_cast<AHL_EDGE*>(e));
