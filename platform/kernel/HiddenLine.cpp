@@ -657,11 +657,13 @@ outcome AHL::Impl::collect_exact(ENTITY_LIST& results) {
 }
 
 // The exact algorithm cuts an edge only where its image crosses the image of another edge or
-// outline, and gives each piece the visibility of one of its points. An edge that passes
-// through a face of another body (a wire through a solid, solids given separately that
-// overlap) changes visibility where it crosses the face, inside the face's image, and is not
-// cut there: one side of the crossing gets the other's visibility. Such pieces are cut at the
-// crossings here and each part is classified again by a ray from its middle towards the eye.
+// outline, and does not see that a part of an edge inside another body is hidden by it. An
+// edge that passes through a face of another body (a wire through a solid, solids given
+// separately that overlap) changes visibility where it crosses the face, inside the face's
+// image, and is not cut there, and its parts inside the other body may be shown. Such an
+// edge's pieces are cut at the crossings here and every part is classified again by a ray from
+// its middle towards the eye. (An edge wholly inside another body, crossing none of its faces,
+// is left as the algorithm gives it.)
 void AHL::Impl::cut_at_piercings(std::vector<std::unique_ptr<AHL_EDGE>>& entries) const {
     const size_t n = drawn.size();
     std::vector<Bnd_Box> boxes(n);
@@ -773,12 +775,7 @@ void AHL::Impl::cut_at_piercings(std::vector<std::unique_ptr<AHL_EDGE>>& entries
         for (const ahl_segment& s : entry->segments_) {
             double from = s.range.start_pt();
             const double to = s.range.end_pt();
-            auto it = std::upper_bound(cuts.begin(), cuts.end(), from + margin);
-            if (it == cuts.end() || *it >= to - margin) {
-                cut.push_back(s);
-                continue;
-            }
-            for (;; ++it) {
+            for (auto it = std::upper_bound(cuts.begin(), cuts.end(), from + margin);; ++it) {
                 const double until = it == cuts.end() || *it >= to - margin ? to : *it;
                 if (until > from + margin) {
                     const bool hidden = hidden_at(curve->Value((from + until) / 2));

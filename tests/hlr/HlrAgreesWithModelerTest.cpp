@@ -53,8 +53,10 @@ TEST(HlrAgreesWithModeler, VisibleLengthOfOverlappingBoxes) {
     struct Box {
         double x, y, z, sx, sy, sz;
     };
+    // Boxes that overlap in the view, one standing on another; none reaches into another (the
+    // modeler's display draws edges inside another box, the service hides them).
     const Box boxes[] = {
-        {0, 0, 0, 10, 8, 3}, {4, 3, 3, 3, 3, 6}, {12, -2, 0, 4, 12, 2}, {-6, 6, 1, 8, 4, 4}};
+        {0, 0, 0, 10, 8, 3}, {4, 3, 3, 3, 3, 6}, {12, -2, 0, 4, 12, 2}, {-6.5, 6, 1, 6, 4, 4}};
     const TsGeVector3d direction(1, -2, 1.5);
 
     Drawing drawing;
