@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanNote.h"
 #include "modeler/boolean/BooleanResultCheck.h"
@@ -5,6 +7,7 @@
 #include "modeler/boolean/OperandSnapping.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 
@@ -16,6 +19,38 @@ namespace {
 // enough for placements that were rounded a thousand times more coarsely than the tolerance.
 constexpr int kSnapAttempts = 2;
 constexpr double kSnapDistances[kSnapAttempts] = {1000.0, 100.0};
+
+// What the operands' boxes say of an empty difference or intersection.
+enum class EmptyAnswer {
+    kPossible,    // the boxes allow it (a union, or boxes that only touch)
+    kImpossible,  // A reaches beyond B's box: A - B keeps that part
+    kToCheck,     // only the operands themselves can tell
+};
+
+// The boxes are compared with the first snapping distance to spare: B may move that far.
+EmptyAnswer emptyAnswer(BoolOperType type, const Interval3d& a, const Interval3d& b) {
+    const double slack = kSnapDistances[0] * gEpsAbs;
+    if (type == eDifference) {
+        for (int k = 0; k < 3; ++k) {
+            if (a.lower[k] < b.lower[k] - slack || a.upper[k] > b.upper[k] + slack) {
+                return EmptyAnswer::kImpossible;
+            }
+        }
+        return EmptyAnswer::kToCheck;
+    }
+    if (type == eIntersection) {
+        // Boxes (each enlarged by 10 gEpsAbs) overlapping by less than that in some direction
+        // leave at most a sliver, which an empty answer may stand for.
+        for (int k = 0; k < 3; ++k) {
+            if (std::min(a.upper[k], b.upper[k]) - std::max(a.lower[k], b.lower[k]) <=
+                20.0 * gEpsAbs + slack) {
+                return EmptyAnswer::kPossible;
+            }
+        }
+        return EmptyAnswer::kToCheck;
+    }
+    return EmptyAnswer::kPossible;
+}
 
 BooleanNote& booleanNote() {
     static BooleanNote note;
@@ -100,12 +135,17 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     // complement or onto the section's box would move the wrong thing. So do broken operands,
     // which the engine refuses.
     // Operands with nothing of B near A run once too, without copies: nothing would move, and
-    // a refusal there does not come from near coincidence.
+    // a refusal there does not come from near coincidence. An empty answer that the boxes
+    // contradict is refused there; one that only the operands can contradict needs their
+    // copies, as a snapped run does.
     bool plain = !bounded || engine.isSectionMode() || !isWalkableOperand(*this) ||
                  !isWalkableOperand(other);
+    const EmptyAnswer empty =
+        plain ? EmptyAnswer::kPossible : emptyAnswer(type, interval(), other.interval());
     try {
         plain = plain ||
-                snapOperand(other, *this, kSnapDistances[0] * gEpsAbs, false).movedVertices == 0;
+                (empty != EmptyAnswer::kToCheck &&
+                 snapOperand(other, *this, kSnapDistances[0] * gEpsAbs, false).movedVertices == 0);
     } catch (...) {
         engine.abandon(*this, other);
         modified();
@@ -114,7 +154,12 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     }
     if (plain) {
         note.attempts = 1;
-        return runBoolean(*this, other, type, bounded);
+        Body result = runBoolean(*this, other, type, bounded);
+        if (result.isNull() && empty == EmptyAnswer::kImpossible) {
+            // Both operands are already consumed, as by any failed run.
+            throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
+        }
+        return result;
     }
     // Near-coincident operands are snapped together first; when the engine still cannot decide
     // (an internal code), the operation starts again from copies of the operands with a larger
@@ -133,7 +178,10 @@ Body Body::boolOper(Body& other, BoolOperType type) {
                 note.movedVertices = moved.movedVertices;
                 note.largestMove = moved.largestMove;
                 Body result = runBoolean(*this, other, type, bounded);
-                if (result.isNull() && type != eUnion) {
+                if (result.isNull() && empty == EmptyAnswer::kImpossible) {
+                    throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
+                }
+                if (result.isNull() && empty == EmptyAnswer::kToCheck) {
                     // The operands as this run saw them: B snapped again, the same way.
                     Body snappedB = originalB.copy();
                     snapOperand(snappedB, originalA, note.snapDistance);

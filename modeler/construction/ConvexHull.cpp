@@ -1,9 +1,11 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numeric>
 #include <vector>
 
 #include "modeler/construction/EdgePairing.h"
+#include "modeler/construction/TriangulatedHull.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Point2d.h"
@@ -326,6 +328,51 @@ private:
     EdgePairing pairing_;
 };
 
+// The hull by incremental insertion (at 10 gEpsAbs, points that close counting once), one
+// face per triangle: the fallback for points that gift wrapping cannot settle. Its faces are
+// triangles even where several lie in one plane.
+Body triangulatedHullBody(const Point3d* points, const std::vector<int>& order) {
+    const double eps = 10.0 * gEpsAbs;
+    std::vector<Point3d> kept;
+    for (const int k : order) {
+        const Point3d& p = points[k];
+        bool duplicate = false;
+        for (std::size_t m = kept.size(); m-- > 0 && kept[m].x >= p.x - eps;) {
+            if (kept[m].distRect(p) <= eps) {
+                duplicate = true;
+                break;
+            }
+        }
+        if (!duplicate) {
+            kept.push_back(p);
+        }
+    }
+    const std::vector<std::array<int, 3>> triangles = triangulatedHull(kept, eps);
+    Body body;
+    std::vector<Vertex*> vertices(kept.size(), nullptr);
+    for (const std::array<int, 3>& t : triangles) {
+        for (const int k : t) {
+            if (vertices[k] == nullptr) {
+                vertices[k] = new Vertex(kept[k], &body);
+            }
+        }
+    }
+    EdgePairing pairing;
+    for (const std::array<int, 3>& t : triangles) {
+        Vertex* loop[3] = {vertices[t[0]], vertices[t[1]], vertices[t[2]]};
+        Face* const f = new Face(loop, nullptr, nullptr, 3, 0, false, &body, nullptr);
+        f->setFlagOn(kFaceConvexFlag);
+        if (!pairing.addFace(f)) {
+            throw ePointsDoNotDefineConvexPolyhedron;
+        }
+    }
+    if (pairing.waitingCount() != 0) {
+        throw ePointsDoNotDefineConvexPolyhedron;
+    }
+    body.modified();
+    return body;
+}
+
 }  // namespace
 
 Body Body::convexHull(const Point3d* points, int count) {
@@ -375,9 +422,13 @@ Body Body::convexHull(const Point3d* points, int count) {
             Body body;
             HullBuilder(body, kept, eps).build();
             return body;
-        } catch (ErrorCode) {
-            if (attempt + 1 == tries) {
+        } catch (ErrorCode code) {
+            if (code == eAtLeast4NonCoplanarPointsRequired && kept.size() < 4) {
                 throw;
+            }
+            if (attempt + 1 == tries) {
+                // Wrapping cannot settle these points; insertion needs no supporting planes.
+                return triangulatedHullBody(points, order);
             }
         }
     }

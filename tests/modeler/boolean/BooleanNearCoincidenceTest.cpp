@@ -97,11 +97,9 @@ TEST(BooleanNearCoincidence, NudgedCopiesAreTheSameSolid) {
 
 // A square torus standing on a pyramid's slope, nudged by 1e-8: the two only touch, so A - B
 // is A. The engine once classified A's whole shell as inside B and answered with an empty
-// body; the answer must now be A, or a refusal.
-// Known gap: where nothing of B lies near A the operation runs once without copies of the
-// operands (copies on every operation made the allocation-failure test far too slow), so the
-// empty-result check has nothing to ask and this case still answers with an empty body.
-TEST(BooleanNearCoincidence, DISABLED_TouchingShellIsNotDroppedByADifference) {
+// body; the answer must now be A, or a refusal. (A reaches beyond B's box, so an empty
+// difference is refused without copies of the operands.)
+TEST(BooleanNearCoincidence, TouchingShellIsNotDroppedByADifference) {
     Body a = referencePrimitive(kTorus, 4);
     Body b = referencePrimitive(kCone, 4);
     const Transf3d grid = Transf3d::translation(Vector3d(0.75, -0.25, -1)) *
