@@ -9,16 +9,40 @@
 #include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Tolerances.h"
+#include "modeler/geometry/Transf3d.h"
+#include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
 
 namespace Facetron {
 
 namespace {
 
-// Snapping distances of the successive runs, in units of gEpsAbs: a few tolerances first, then
-// enough for placements that were rounded a thousand times more coarsely than the tolerance.
-constexpr int kSnapAttempts = 2;
-constexpr double kSnapDistances[kSnapAttempts] = {1000.0, 100.0};
+// The successive runs, in units of gEpsAbs: how far B is shifted first (along a fixed skew
+// direction), then the snapping distance. A few tolerances first, then enough for placements
+// that were rounded a thousand times more coarsely than the tolerance; last, B shifted by a
+// hundred tolerances, so that a corner of B that lies on a face of A without running along it
+// (which snapping leaves alone) moves clear of the face, while what runs along A is snapped
+// back onto it.
+struct Run {
+    double shift;
+    double snap;
+};
+constexpr int kRuns = 3;
+constexpr Run kRunTable[kRuns] = {{0.0, 1000.0}, {0.0, 100.0}, {100.0, 1000.0}};
+
+// Brings B into the shape a run intersects: shifted, then snapped onto A. The largest move
+// reported bounds how far any vertex of B went.
+SnapReport prepareOperand(Body& b, const Body& a, const Run& run) {
+    double shifted = 0.0;
+    if (run.shift > 0.0) {
+        const Vector3d direction = Vector3d(0.5377, 0.3181, 0.7808).normalize();
+        b.transform(Transf3d::translation(direction * (run.shift * gEpsAbs)));
+        shifted = run.shift * gEpsAbs;
+    }
+    SnapReport report = snapOperand(b, a, run.snap * gEpsAbs);
+    report.largestMove += shifted;
+    return report;
+}
 
 // What the operands' boxes say of an empty difference or intersection.
 enum class EmptyAnswer {
@@ -29,7 +53,7 @@ enum class EmptyAnswer {
 
 // The boxes are compared with the first snapping distance to spare: B may move that far.
 EmptyAnswer emptyAnswer(BoolOperType type, const Interval3d& a, const Interval3d& b) {
-    const double slack = kSnapDistances[0] * gEpsAbs;
+    const double slack = kRunTable[0].snap * gEpsAbs;
     if (type == eDifference) {
         for (int k = 0; k < 3; ++k) {
             if (a.lower[k] < b.lower[k] - slack || a.upper[k] > b.upper[k] + slack) {
@@ -134,18 +158,19 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     // A section, negated operands and empty ones run once, as they come: snapping onto a
     // complement or onto the section's box would move the wrong thing. So do broken operands,
     // which the engine refuses.
-    // Operands with nothing of B near A run once too, without copies: nothing would move, and
-    // a refusal there does not come from near coincidence. An empty answer that the boxes
-    // contradict is refused there; one that only the operands can contradict needs their
-    // copies, as a snapped run does.
+    // Operands with nothing of B near A run once too, without copies: nothing would move or
+    // lie a hair off A, and a refusal there does not come from near coincidence. An empty answer
+    // that the boxes contradict is refused there; one that only the operands can contradict needs
+    // their copies, as a snapped run does.
     bool plain = !bounded || engine.isSectionMode() || !isWalkableOperand(*this) ||
                  !isWalkableOperand(other);
     const EmptyAnswer empty =
         plain ? EmptyAnswer::kPossible : emptyAnswer(type, interval(), other.interval());
     try {
-        plain = plain ||
-                (empty != EmptyAnswer::kToCheck &&
-                 snapOperand(other, *this, kSnapDistances[0] * gEpsAbs, false).movedVertices == 0);
+        if (!plain && empty != EmptyAnswer::kToCheck) {
+            const SnapReport dry = snapOperand(other, *this, kRunTable[0].snap * gEpsAbs, false);
+            plain = dry.movedVertices == 0 && dry.nearVertices == 0;
+        }
     } catch (...) {
         engine.abandon(*this, other);
         modified();
@@ -162,19 +187,20 @@ Body Body::boolOper(Body& other, BoolOperType type) {
         return result;
     }
     // Near-coincident operands are snapped together first; when the engine still cannot decide
-    // (an internal code), the operation starts again from copies of the operands with a larger
-    // snapping distance. Bad input throws its own code at once.
+    // (an internal code), the operation starts again from copies of the operands with a
+    // smaller snapping distance, then with B shifted. Bad input throws its own code at once.
     // Whatever escapes (an allocation failing in a copy or in the snapping, say) leaves both
     // operands consumed, as a failed run of the engine does.
     try {
         Body originalA = copy();
         Body originalB = other.copy();
         for (int attempt = 0;; ++attempt) {
-            const bool last = attempt + 1 == kSnapAttempts;
+            const bool last = attempt + 1 == kRuns;
             note.attempts = attempt + 1;
-            note.snapDistance = kSnapDistances[attempt] * gEpsAbs;
+            note.snapDistance = kRunTable[attempt].snap * gEpsAbs;
+            note.shift = kRunTable[attempt].shift * gEpsAbs;
             try {
-                const SnapReport moved = snapOperand(other, *this, note.snapDistance);
+                const SnapReport moved = prepareOperand(other, *this, kRunTable[attempt]);
                 note.movedVertices = moved.movedVertices;
                 note.largestMove = moved.largestMove;
                 Body result = runBoolean(*this, other, type, bounded);
@@ -182,9 +208,9 @@ Body Body::boolOper(Body& other, BoolOperType type) {
                     throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
                 }
                 if (result.isNull() && empty == EmptyAnswer::kToCheck) {
-                    // The operands as this run saw them: B snapped again, the same way.
+                    // The operands as this run saw them: B moved again, the same way.
                     Body snappedB = originalB.copy();
-                    snapOperand(snappedB, originalA, note.snapDistance);
+                    prepareOperand(snappedB, originalA, kRunTable[attempt]);
                     if (emptyResultContradicts(type, originalA, snappedB)) {
                         throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
                     }

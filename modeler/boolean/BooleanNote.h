@@ -5,10 +5,10 @@
 //
 // Before intersecting, the second operand's vertices that lie within a snapping distance of
 // the first operand's vertices, edges or face planes are moved onto them; when the engine
-// still cannot decide, the operation is run again from the original operands with a larger
-// snapping distance. A result is therefore exact for the second operand as moved, which
-// differs from the one given by at most `largestMove` at any vertex. The note says so, so that
-// nothing is changed silently.
+// still cannot decide, the operation is run again from the original operands with a smaller
+// snapping distance, and last with the second operand shifted by a hundred tolerances. A result is
+// therefore exact for the second operand as moved, which differs from the one given by at most
+// `largestMove` at any vertex. The note says so, so that nothing is changed silently.
 
 namespace Facetron {
 
@@ -17,8 +17,10 @@ struct BooleanNote {
     int attempts = 0;
     // The code that made the first run give up (0 when it did not).
     int firstCode = 0;
-    // The snapping distance of the run that gave the answer (or of the last run tried).
+    // The snapping distance of the run that gave the answer (or of the last run tried), and
+    // how far that run shifted the second operand first (0 for the first runs).
     double snapDistance = 0.0;
+    double shift = 0.0;
     // Vertices of the second operand moved by that run, and the largest move.
     int movedVertices = 0;
     double largestMove = 0.0;

@@ -392,6 +392,7 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
             close.push_back(v);
         }
     }
+    report.nearVertices = static_cast<int>(close.size());
     if (close.empty()) {
         return report;
     }

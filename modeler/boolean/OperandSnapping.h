@@ -23,6 +23,9 @@ struct SnapReport {
     // Vertices of B that were moved, and the largest distance any of them moved.
     int movedVertices = 0;
     double largestMove = 0.0;
+    // Vertices of B within the distance of some vertex, edge or face plane of A, moved or not
+    // (a corner near a face it does not run along stays where it is).
+    int nearVertices = 0;
 };
 
 // Whether a body's structure can be walked (every loop closes and runs back through its

@@ -9,6 +9,7 @@
 #include "modeler/boolean/BooleanNote.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/BodyInterferenceType.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/PointInBodyLocation.h"
@@ -162,7 +163,7 @@ double snappedVolume(double move, double areaB) {
     return 1.5 * move * areaB;
 }
 
-void checkVolumes(double va, double vb, double areaB, CaseOutcome& out) {
+void checkVolumes(double va, double vb, double areaA, double areaB, CaseOutcome& out) {
     const OperationOutcome* o = out.operations;
     const bool uni = o[kUnion].measured;
     const bool dif = o[kDifference].measured;
@@ -173,7 +174,10 @@ void checkVolumes(double va, double vb, double areaB, CaseOutcome& out) {
     for (int op = 0; op < kOperationCount; ++op) {
         snapped += snappedVolume(o[op].largestMove, areaB);
     }
-    const double tolerance = kVolumeTolerance * (std::fabs(va) + std::fabs(vb)) + snapped;
+    // Faces within gEpsAbs of one another count as one, so each result may gain or lose the
+    // thin layer between them: no more than the surface times gEpsAbs.
+    const double tolerance =
+        kVolumeTolerance * (std::fabs(va) + std::fabs(vb)) + snapped + gEpsAbs * (areaA + areaB);
     const double vu = o[kUnion].volume, vd = o[kDifference].volume, vi = o[kIntersection].volume;
     out.volumesChecked = sec && (uni || dif);
     if (sec) {
@@ -294,7 +298,7 @@ CaseOutcome runCase(const RobustnessCase& c, bool verbose, bool printBodies) {
             }
         }
     }
-    checkVolumes(va, vb, surfaceArea(c.b), out);
+    checkVolumes(va, vb, surfaceArea(c.a), surfaceArea(c.b), out);
     checkInterference(c, samples, out);
     if (verbose) {
         for (const std::string& f : out.volumeFailures) {

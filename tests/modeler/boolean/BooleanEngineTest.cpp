@@ -2,8 +2,10 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/BooleanNote.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/Plane.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
@@ -82,19 +84,23 @@ TEST(BooleanEngineState, InternalFailureConsumesBothOperands) {
 }
 
 // Two shells built separately meet along one line with separate edge rings: the ring along
-// the intersection would be joined twice.
+// the intersection would be joined twice, and the engine throws 1005. The operation then runs
+// again from copies, last with B shifted by a hundred tolerances, where the rings no longer
+// meet A's edge: the answer is the union (the inner box inside A, the other one beside it),
+// and the note says what was shifted.
 TEST(BooleanEngineState, SeparateCoincidentEdgesThrow1005) {
     Body x = box(1, 1, 1, 2, 2, 2);
     Body y = box(2, 2, 1, 3, 3, 2);
     Body b = x.combine(y);
     Body a = box(0, 0, 0, 2, 2, 2);
-    int code = 0;
-    try {
-        a.boolOper(b, eUnion);
-    } catch (ErrorCode c) {
-        code = c;
-    }
-    EXPECT_EQ(code, 1005);
+    const Body u = a.boolOper(b, eUnion);
+    const BooleanNote& note = lastBooleanNote();
+    EXPECT_EQ(note.firstCode, 1005);
+    EXPECT_EQ(note.attempts, 3);
+    EXPECT_NEAR(note.shift, 100 * gEpsAbs, 1e-15);
+    // Two shells, which touch along the edge line.
+    EXPECT_EQ(booltest::check(u, 4), "");
+    EXPECT_NEAR(loopVolume(u), 9.0, 1e-5);
     EXPECT_TRUE(isEmpty(a));
     EXPECT_TRUE(isEmpty(b));
 }

@@ -11,6 +11,7 @@
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
+#include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 #include "tests/support/BooleanTestSupport.h"
 #include "tests/support/ReferencePrimitives.h"
@@ -119,6 +120,50 @@ TEST(BooleanNearCoincidence, TouchingShellIsNotDroppedByADifference) {
         EXPECT_TRUE(isEmpty(a));
         EXPECT_TRUE(isEmpty(b));
     }
+}
+
+// A sphere on a cylinder's grid placement, nudged by 1e-8: snapping leaves B's corners that lie
+// on A's faces without running along them, and the engine cannot decide there (1016) at
+// either snapping distance. The last run shifts B by a hundred tolerances first; its answers
+// satisfy the volume identities up to what the moves can sweep, and the note says so.
+TEST(BooleanNearCoincidence, ShiftedLastRunAnswersWhereSnappingCannot) {
+    auto operands = [](Body& a, Body& b) {
+        a = referencePrimitive(kCylinder, 16);
+        b = referencePrimitive(kSphere, 16);
+        const Transf3d grid = Transf3d::translation(Vector3d(0.5, 0.25, -1)) *
+                              Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kZDir), kHalfPi);
+        const Nudge nudge{{0.57478631471853547, 0.061642616865986218, -0.81597848022983899},
+                          8.4552803318877087e-09,
+                          {1.5297711495326783e-09, 4.9424272783936878e-10, 5.7854969301709097e-09}};
+        b.transform(nudge.transf() * grid);
+    };
+    Body a, b;
+    operands(a, b);
+    const double va = loopVolume(a);
+    const double vb = loopVolume(b);
+    double area = 0.0;
+    for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        area += f->area();
+    }
+    double volume[3] = {0, 0, 0};
+    double slack = 1e-9 * (va + vb);
+    for (BoolOperType type : {eUnion, eDifference, eIntersection}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        operands(a, b);
+        const Body r = a.boolOper(b, type);
+        const BooleanNote& note = lastBooleanNote();
+        EXPECT_EQ(note.attempts, 3);
+        EXPECT_GE(note.firstCode, 1001);
+        EXPECT_GT(note.shift, 0.0);
+        EXPECT_LE(note.largestMove, note.shift + note.snapDistance);
+        EXPECT_EQ(check(r), "");
+        EXPECT_TRUE(r.isValid());
+        volume[type] = loopVolume(r);
+        slack += 1.5 * note.largestMove * area;
+    }
+    EXPECT_GT(volume[eIntersection], 0.1);
+    EXPECT_NEAR(volume[eUnion] + volume[eIntersection], va + vb, slack);
+    EXPECT_NEAR(volume[eDifference], va - volume[eIntersection], slack);
 }
 
 // Snapping moves only the second operand's vertices that run along the first's edges and
