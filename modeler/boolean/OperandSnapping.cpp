@@ -46,6 +46,15 @@ bool meets(const Box& box, const Point3d& p) {
     return true;
 }
 
+bool boxesMeet(const Box& x, const Box& y) {
+    for (int k = 0; k < 3; ++k) {
+        if (x.upper[k] < y.lower[k] || x.lower[k] > y.upper[k]) {
+            return false;
+        }
+    }
+    return true;
+}
+
 Box enlarged(const Interval3d& in, double by) {
     Box box;
     for (int k = 0; k < 3; ++k) {
@@ -69,6 +78,8 @@ struct Target {
 // to A's face. A corner of B that merely comes near A's face or edge stays where it is, so
 // that snapping never makes a body touch itself at a point.
 constexpr double kAligned = 1.0 - 1e-9;
+// Normals that pass kAligned differ by less than this in every component.
+constexpr double kNormalSpread = 1e-4;
 
 // The unit directions of B's edges leaving or reaching a vertex, and the unit normals of B's
 // faces at it: views into flat arrays.
@@ -351,7 +362,7 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
         candidateCount += meets(region, v->point()) ? 1 : 0;
     }
-    if (targetCount == 0 || candidateCount == 0) {
+    if (targetCount == 0) {
         return report;
     }
     std::vector<Target> targets;
@@ -393,7 +404,66 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
         }
     }
     report.nearVertices = static_cast<int>(close.size());
-    if (close.empty()) {
+
+    // Faces of B that lie along a face of A: parallel, every corner within the distance of A's
+    // plane, boxes meeting. Where such faces overlap without a corner of either inside the
+    // other's box, no vertex above is near anything, yet the two planes cross at a tiny angle
+    // over the overlap; the face goes onto A's plane whole (below). A's planes are sorted by
+    // the x component of their normals, so that each face of B looks only at nearly parallel
+    // ones.
+    std::vector<std::pair<const Face*, int>> alongFaces;
+    {
+        std::vector<int> planes;
+        for (std::size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].kind == 2) {
+                planes.push_back(static_cast<int>(i));
+            }
+        }
+        auto normalX = [&targets](int i) { return targets[i].plane.normal.x; };
+        std::sort(planes.begin(), planes.end(), [&](int i, int j) {
+            return normalX(i) < normalX(j) || (normalX(i) == normalX(j) && i < j);
+        });
+        for (const Face* f = b.faceList(); f != nullptr && !planes.empty(); f = f->next()) {
+            const Edge* head = f->edgeLoop();
+            if (head == nullptr || !f->plane().isValid()) {
+                continue;
+            }
+            const Box box = enlarged(f->interval(), distance);
+            if (!boxesMeet(box, region)) {
+                continue;
+            }
+            const Vector3d& m = f->plane().normal;
+            int best = -1;
+            double bestGap = distance;
+            for (const double sign : {1.0, -1.0}) {
+                const double x = sign * m.x;
+                auto first = std::lower_bound(planes.begin(), planes.end(), x - kNormalSpread,
+                                              [&](int i, double v) { return normalX(i) < v; });
+                for (auto it = first; it != planes.end() && normalX(*it) <= x + kNormalSpread;
+                     ++it) {
+                    const Target& t = targets[*it];
+                    if (std::fabs(m % t.plane.normal) < kAligned || !boxesMeet(box, t.box)) {
+                        continue;
+                    }
+                    double gap = 0.0;
+                    const Edge* e = head;
+                    do {
+                        gap = std::max(gap, std::fabs(t.plane.dist(e->vertex()->point())));
+                        e = e->next();
+                    } while (e != head && gap <= distance);
+                    if (gap > 0.0 && (gap < bestGap || (gap == bestGap && *it < best))) {
+                        best = *it;
+                        bestGap = gap;
+                    }
+                }
+            }
+            if (best >= 0) {
+                alongFaces.push_back({f, best});
+                report.nearVertices += checkedLoopLength(head);
+            }
+        }
+    }
+    if (close.empty() && alongFaces.empty()) {
         return report;
     }
 
@@ -486,15 +556,31 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
             v->setPoint(onto);
         }
     }
-    if (moves.empty()) {
-        return report;
-    }
-
     // Which move (by its place in `moves`) took a vertex; the plane it went onto is the move's.
     std::unordered_map<const Vertex*, std::size_t> movedAt;
     movedAt.reserve(2 * moves.size());
     for (std::size_t i = 0; i < moves.size(); ++i) {
         movedAt[moves[i].vertex] = i;
+    }
+    // The faces of B along faces of A go onto their planes, but for corners already moved.
+    for (const auto& along : alongFaces) {
+        const Plane& plane = targets[along.second].plane;
+        const Edge* head = along.first->edgeLoop();
+        const Edge* e = head;
+        do {
+            Vertex* v = e->vertex();
+            const Point3d p = v->point();
+            const double gap = plane.dist(p);
+            if (gap != 0.0 && movedAt.find(v) == movedAt.end()) {
+                movedAt[v] = moves.size();
+                moves.push_back({v, p, &plane});
+                v->setPoint(p - plane.normal * gap);
+            }
+            e = e->next();
+        } while (e != head);
+    }
+    if (moves.empty()) {
+        return report;
     }
     auto planeOf = [&](const Vertex* v) -> const Plane* {
         const auto found = movedAt.find(v);

@@ -9,6 +9,7 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
+#include "tests/support/BodyChecker.h"
 #include "tests/support/BooleanTestSupport.h"
 
 namespace Facetron {
@@ -98,8 +99,9 @@ TEST(BooleanEngineState, SeparateCoincidentEdgesThrow1005) {
     EXPECT_EQ(note.firstCode, 1005);
     EXPECT_EQ(note.attempts, 3);
     EXPECT_NEAR(note.shift, 100 * gEpsAbs, 1e-15);
-    // Two shells, which touch along the edge line.
-    EXPECT_EQ(booltest::check(u, 4), "");
+    // Two shells touching along the edge line, kept apart or sharing the edge.
+    EXPECT_EQ(checkBodyOfAnyShape(u), "");
+    EXPECT_TRUE(u.isValid());
     EXPECT_NEAR(loopVolume(u), 9.0, 1e-5);
     EXPECT_TRUE(isEmpty(a));
     EXPECT_TRUE(isEmpty(b));

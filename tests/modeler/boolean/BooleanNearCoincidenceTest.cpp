@@ -166,6 +166,37 @@ TEST(BooleanNearCoincidence, ShiftedLastRunAnswersWhereSnappingCannot) {
     EXPECT_NEAR(volume[eDifference], va - volume[eIntersection], slack);
 }
 
+// Two boxes whose side faces agree to 1e-8 and overlap, with no corner of either inside the
+// other's face: no vertex is near anything, yet the planes cross at a tiny angle over the
+// overlap. The intersection once came out as a box of volume 2.70; B's faces go onto A's
+// planes whole, and the volumes are those of the boxes' extents (A: 2 x 1.6 x 1.2, B: 2 x 1.2
+// x 1.6, common part 2 x 0.65 x 1.2).
+TEST(BooleanNearCoincidence, OverlappingNearlyCoplanarFacesAreMadeCoplanar) {
+    auto operands = [](Body& a, Body& b) {
+        a = referencePrimitive(kBox, 15);
+        b = referencePrimitive(kBox, 15);
+        const Transf3d grid =
+            Transf3d::translation(Vector3d(0, 0.75, 0)) *
+            Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kXDir), 3 * kHalfPi) *
+            Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kZDir), 2 * kHalfPi);
+        const Nudge nudge{
+            {-0.82446923775996717, -0.26994050012661691, -0.49737571550980519},
+            -6.0140784105325233e-09,
+            {-9.111026376132355e-09, 3.6141529813068577e-09, -1.3644297863599481e-08}};
+        b.transform(nudge.transf() * grid);
+    };
+    const double expected[3] = {2 * 1.6 * 1.2 * 2 - 1.56, 2 * 1.6 * 1.2 - 1.56, 1.56};
+    for (BoolOperType type : {eUnion, eDifference, eIntersection}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        Body a, b;
+        operands(a, b);
+        const Body r = a.boolOper(b, type);
+        EXPECT_GT(lastBooleanNote().movedVertices, 0);
+        EXPECT_EQ(check(r), "");
+        EXPECT_NEAR(loopVolume(r), expected[type], 1e-6);
+    }
+}
+
 // Snapping moves only the second operand's vertices that run along the first's edges and
 // faces; a corner that comes near a face without lying along it stays, so the result keeps
 // the corner's small faces (rather than touching itself at a point). Far apart operands are
