@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
+#include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -68,11 +70,40 @@ bool emptyResultContradicts(BoolOperType type, const Body& a, const Body& b) {
         }
         return false;
     };
+    // Boundary points say nothing where every one of them lies on the other's boundary (two
+    // boxes sharing their side faces, say). Points a little inside `of`, behind the centre of
+    // each face, fill that gap: any of them strictly inside `of` and at `where` in `in` tells.
+    // The step is far larger than any snapping move, so that near-coincident faces cannot
+    // blur the answer; a point that misses `of` (a face smaller than the step) is not used.
+    auto anyInnerPoint = [](const Body& of, const Body& in, PointInBodyLocation where) {
+        const double step = 1e-3 * of.interval().length();
+        for (const Face* f = of.faceList(); f != nullptr; f = f->next()) {
+            const Edge* head = f->edgeLoop();
+            const Plane& plane = f->plane();
+            if (head == nullptr || !plane.isValid()) {
+                continue;
+            }
+            const int n = checkedLoopLength(head);
+            Vector3d sum(0, 0, 0);
+            const Edge* e = head;
+            for (int i = 0; i < n; ++i, e = e->next()) {
+                const Point3d& p = e->vertex()->point();
+                sum = sum + Vector3d(p.x, p.y, p.z);
+            }
+            const Vector3d centre = sum * (1.0 / n);
+            const Point3d inner = Point3d(centre.x, centre.y, centre.z) - plane.normal * step;
+            if (of.contains(inner) == eInside && in.contains(inner) == where) {
+                return true;
+            }
+        }
+        return false;
+    };
     switch (type) {
         case eDifference:
-            return anyPoint(a, b, eOutside);
+            return anyPoint(a, b, eOutside) || anyInnerPoint(a, b, eOutside);
         case eIntersection:
-            return anyPoint(a, b, eInside) || anyPoint(b, a, eInside);
+            return anyPoint(a, b, eInside) || anyPoint(b, a, eInside) ||
+                   anyInnerPoint(a, b, eInside) || anyInnerPoint(b, a, eInside);
         default:
             return false;
     }

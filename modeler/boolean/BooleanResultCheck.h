@@ -15,9 +15,11 @@ class Body;
 const char* booleanResultFault(const Body& result);
 
 // Whether an empty result contradicts the operands as they came (before snapping): a
-// difference is empty only when no vertex of A lies outside B, an intersection only when no
-// vertex of either lies inside the other. A whole shell classified on the wrong side leaves
-// an empty body that the volume bounds cannot tell from a right one.
+// difference is empty only when no point of A lies outside B, an intersection only when no
+// point of either lies inside the other. The points asked are each body's vertices and edge
+// midpoints, and points a little inside it behind the centres of its faces (for operands whose
+// boundaries lie on each other). A whole shell classified on the wrong side leaves an empty
+// body that the volume bounds cannot tell from a right one.
 bool emptyResultContradicts(BoolOperType type, const Body& a, const Body& b);
 
 }  // namespace Facetron

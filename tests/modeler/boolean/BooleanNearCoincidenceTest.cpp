@@ -197,6 +197,31 @@ TEST(BooleanNearCoincidence, OverlappingNearlyCoplanarFacesAreMadeCoplanar) {
     }
 }
 
+// Two boxes sharing their four side faces to 1e-8, one shifted down by half: the engine
+// cannot lay the shared rings (1005) and once answered the intersection with an empty body.
+// Every vertex and edge midpoint of each lies on the other's boundary, so only points a little
+// inside the faces contradict the empty answer. The answer is the common slab (2 x 1.6 x 0.7),
+// or a refusal.
+TEST(BooleanNearCoincidence, BoxesSharingTheirSidesDoNotIntersectInNothing) {
+    Body a = referencePrimitive(kBox, 10);
+    Body b = referencePrimitive(kBox, 10);
+    const Transf3d grid = Transf3d::translation(Vector3d(0, 0, -0.5)) *
+                          Transf3d::rotation(Line3d(Point3d::kNull, Vector3d::kZDir), 2 * kHalfPi);
+    const Nudge nudge{{-0.192660633591901, 0.89910240513115713, 0.3930607400279707},
+                      -2.4076321883493722e-09,
+                      {-4.3467408692029724e-09, 2.6411593249165257e-09, 4.4326286148230026e-10}};
+    b.transform(nudge.transf() * grid);
+    try {
+        const Body r = a * b;
+        EXPECT_EQ(check(r), "");
+        EXPECT_NEAR(loopVolume(r), 2 * 1.6 * 0.7, 1e-6);
+    } catch (ErrorCode code) {
+        EXPECT_GE(static_cast<int>(code), 1001);
+        EXPECT_TRUE(isEmpty(a));
+        EXPECT_TRUE(isEmpty(b));
+    }
+}
+
 // Snapping moves only the second operand's vertices that run along the first's edges and
 // faces; a corner that comes near a face without lying along it stays, so the result keeps
 // the corner's small faces (rather than touching itself at a point). Far apart operands are
