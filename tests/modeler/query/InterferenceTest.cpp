@@ -210,11 +210,20 @@ TEST(InterferenceTest, OpenBodiesAnswerWithoutHarm) {
     const Body through = box(0.25, 0.25, 0.5, 0.75, 0.75, 1.5);
     const Body crossing = box(0.5, 0.25, 0.25, 1.5, 0.75, 0.75);
     const Body apart = box(3, 3, 3, 4, 4, 4);
-    // Through the open top nothing crosses; the answer may come from the points of edges.
-    const BodyInterferenceType t = interfereBothWays(open, through);
-    EXPECT_TRUE(t == eNoInterference || t == eInterfering);
-    const BodyInterferenceType i = interfereBothWays(open, inside);
-    EXPECT_TRUE(i == eNoInterference || i == eInterfering);
+    // Through the open top nothing crosses; the answer may come from the points of edges, or
+    // from containment, whose rays (directions drawn from rand()) may leave through the open
+    // top or not: either answer, each way round, and the bodies unharmed.
+    for (const Body* other : {&through, &inside}) {
+        for (const bool swapped : {false, true}) {
+            const Body& x = swapped ? *other : open;
+            const Body& y = swapped ? open : *other;
+            const FaceState sx(x), sy(y);
+            const BodyInterferenceType found = x.interfere(y);
+            EXPECT_TRUE(found == eNoInterference || found == eInterfering);
+            EXPECT_TRUE(FaceState(x) == sx);
+            EXPECT_TRUE(FaceState(y) == sy);
+        }
+    }
     EXPECT_EQ(interfereBothWays(open, crossing), eInterfering);
     EXPECT_EQ(interfereBothWays(open, apart), eNoInterference);
     EXPECT_EQ(interfereBothWays(open, open.copy()), eInterfering);
