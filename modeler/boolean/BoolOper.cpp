@@ -95,7 +95,7 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
             other.negate();
         }
         // A type outside the three negates nothing and so computes the union.
-        Body u = engine.unite(a, other);
+        Body u = engine.unite(a, other, complement);
         if (complement) {
             u.negate();
         }
@@ -107,15 +107,24 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
         const double volumeA = complement ? -engine.operandVolume(0) : engine.operandVolume(0);
         const double volumeB =
             type == eIntersection ? -engine.operandVolume(1) : engine.operandVolume(1);
-        if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, enclosedVolume(u))) {
+        // The assembly summed the result's volume as it checked it, unless an operand was empty
+        // (and given back without the walk).
+        const double volume =
+            boundVolume ? (engine.resultChecked() ? engine.resultVolume() : enclosedVolume(u))
+                        : 0.0;
+        if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, volume)) {
             throwInternal(InternalCode::kImplausibleResult, "boolean: volume out of bounds");
         }
         a.modified();
         other.modified();
-        u.mergeCoplanarEntities();
+        engine.mergeCoplanarEntities(u);
         // A fault the engine did not notice is a refusal, not an answer.
         if (const char* fault = booleanResultFault(u)) {
             throwInternal(InternalCode::kImplausibleResult, fault);
+        }
+        // The next operation on the result can skip checking it again.
+        if (boundVolume && engine.resultChecked()) {
+            u.setKnownSound(volume);
         }
         return u;
     } catch (...) {

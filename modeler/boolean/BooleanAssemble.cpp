@@ -91,6 +91,9 @@ void BooleanEngine::assemble() {
     // merge both ends of an edge into one vertex, or leave rings that no longer close a shell;
     // such a result is refused, once everything has been moved, rather than handed out.
     bool sound = true;
+    seams_.clear();
+    resultSixVolume_ = 0.0;
+    std::vector<const Point3d*> corners;
     for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
         Edge* const head = rf->edgeLoop();
         const int n = checkedLoopLength(head);
@@ -98,11 +101,18 @@ void BooleanEngine::assemble() {
             sound = false;
             continue;
         }
+        corners.clear();
+        rf->setFlagOff(kFaceMayHoldBridge);
         Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
+            corners.push_back(&e->vertex()->point());
             markUsed(e);
+            if (e->isBridge()) {
+                rf->setFlagOn(kFaceMayHoldBridge);
+            }
             if (e->isFlagOn(kEdgeOnIntersection)) {
                 treatSeam(e);
+                seams_.push_back(e);
             }
             if (e->next()->prev() != e || e->face() != rf || e->vertex() == e->next()->vertex()) {
                 sound = false;
@@ -113,6 +123,7 @@ void BooleanEngine::assemble() {
                 sound = false;
             }
         }
+        addFanVolume(corners);
     }
 
     for (Body* operand : operands_) {
@@ -124,6 +135,29 @@ void BooleanEngine::assemble() {
     if ((result.faceList() != nullptr) != (result.vertexList() != nullptr) || !sound) {
         throwInternal(InternalCode::kImplausibleResult,
                       "assemble: faces without vertices or unsound");
+    }
+    resultChecked_ = balancedOperands_;
+}
+
+void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners) {
+    // The same terms, in the same order, as enclosedVolume sums for the result's loop: a fan
+    // from the loop's first vertex, or, when the result is to be turned round, from the first
+    // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2.
+    const size_t n = corners.size();
+    auto term = [this](const Point3d& a, const Point3d& b, const Point3d& c) {
+        resultSixVolume_ +=
+            Vector3d(a.x, a.y, a.z) % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
+    };
+    if (!resultTurned_) {
+        for (size_t j = 2; j < n; ++j) {
+            term(*corners[0], *corners[j - 1], *corners[j]);
+        }
+        return;
+    }
+    const Point3d* before = corners[0];
+    for (size_t j = n - 1; j >= 2; --j) {
+        term(*corners[1], *before, *corners[j]);
+        before = corners[j];
     }
 }
 

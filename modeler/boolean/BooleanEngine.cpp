@@ -91,14 +91,20 @@ void BooleanEngine::reset() {
     newEdgesAt_.clear();
     pointsUsed_ = 0;
     operandVolumes_[0] = operandVolumes_[1] = 0.0;
+    resultChecked_ = false;
+    resultTurned_ = false;
+    resultSixVolume_ = 0.0;
+    seams_.clear();
+    facesWithBridges_.clear();
 }
 
 unsigned BooleanEngine::farMark(int x) const {
     return operands_[1 - x]->isNegated() ? kEdgeInside : kEdgeOutside;
 }
 
-Body BooleanEngine::unite(Body& a, Body& b) {
+Body BooleanEngine::unite(Body& a, Body& b, bool turned) {
     reset();
+    resultTurned_ = turned;
     operands_[0] = &a;
     operands_[1] = &b;
     // A negated empty body is the whole space, whose union with anything is itself.

@@ -75,6 +75,13 @@ public:
         double lower[3];
         double upper[3];
     };
+    // The stretches of a long loop, and every kRunsPerGroup of them as one stretch (a group),
+    // so that a face pair passes over a far part of a very long loop in one step.
+    struct LoopRuns {
+        static constexpr size_t kRunsPerGroup = 16;
+        std::vector<LoopRun> runs;
+        std::vector<LoopRun> groups;
+    };
 
     BooleanEngine();
     BooleanEngine(const BooleanEngine&) = delete;
@@ -84,8 +91,9 @@ public:
     // Frees what the previous operation left behind and starts an empty result body and a new
     // sentinel face.
     void reset();
-    // The union of a and b; both are consumed (left empty).
-    Body unite(Body& a, Body& b);
+    // The union of a and b; both are consumed (left empty). With turned the caller is going to
+    // turn the result round, and resultVolume() is to be the volume of the turned body.
+    Body unite(Body& a, Body& b, bool turned = false);
     // After a failure: takes over every entity that a, b and the engine's lists still hold, to
     // be freed by the next reset or at exit, and leaves a and b empty.
     void abandon(Body& a, Body& b);
@@ -103,6 +111,18 @@ public:
     // The signed volume enclosed by operand i as it entered the operation (negative for a
     // negated one), summed by the walk that checks its loops.
     double operandVolume(int i) const { return operandVolumes_[i]; }
+    // Whether the last union's result passed the assembly's checks of loops and rings with
+    // every ring balanced (both operands were closed shells).
+    bool resultChecked() const { return resultChecked_; }
+    // The volume the result of the last union encloses, summed by the walk that checks it,
+    // exactly as enclosedVolume would sum it (after the turn, if one was announced).
+    double resultVolume() const { return resultSixVolume_ / 6.0; }
+    // After a union: the result's faces that may hold bridges (a superset of those that do, in
+    // the order of its face list).
+    const std::vector<Face*>& facesWithBridges() const { return facesWithBridges_; }
+    // The clean-up of the last union's result u (Body::mergeCoplanarEntities): a result the
+    // assembly checked in full needs no second check of its loops and rings.
+    void mergeCoplanarEntities(Body& u) const;
     Face* queueHead() const { return queueHead_; }
     // Every face of operand i, in the order of its face list at the start.
     const std::vector<Face*>& faces(int i) const { return faces_[i]; }
@@ -203,13 +223,20 @@ private:
     // the result must then be so too.
     bool balancedOperands_;
     double operandVolumes_[2] = {0.0, 0.0};
+    bool resultChecked_ = false;
+    bool resultTurned_ = false;
+    double resultSixVolume_ = 0.0;
+    void addFanVolume(const std::vector<const Point3d*>& corners);
+    // The edges that stand for the seams of the result, from the assembly to the finish.
+    std::vector<Edge*> seams_;
+    std::vector<Face*> facesWithBridges_;
     // Some vertex was merged into another during the sweep (its tag forwards to it).
     bool verticesMerged_;
 
     // The stretches of f's loop when it is long enough for a face pair to skip the stretches
     // that lie wholly on one side of the other plane; null for a short or broken loop. During
     // the sweep loops only grow by splits on their own segments, which stay in the boxes.
-    const std::vector<LoopRun>* loopRuns(Face* f);
+    const LoopRuns* loopRuns(Face* f);
 
     // Distance and sign buffers of the face pairs, with the loop edge each entry stands for:
     // grown as needed, released after the sweep.
@@ -217,7 +244,7 @@ private:
     std::vector<int> signs_;
     std::vector<Edge*> pairEdges_;
     // Dropped whenever a vertex is merged into another, which may move an edge's start.
-    std::unordered_map<const Face*, std::vector<LoopRun>> loopRuns_;
+    std::unordered_map<const Face*, LoopRuns> loopRuns_;
     std::unordered_map<const Vertex*, std::vector<Edge*>> newEdgesAt_;
     // Intersection points, reused from pair to pair.
     std::vector<std::unique_ptr<IntersectionPoint>> pointPool_;

@@ -8,23 +8,40 @@
 namespace Facetron {
 
 void BooleanEngine::finish() {
-    // Seams between coplanar pieces become bridges, which the clean-up merges away.
-    for (Face* f = result_->faceList(); f != nullptr; f = f->next()) {
-        Edge* const head = f->edgeLoop();
-        Edge* e = head;
-        do {
-            if (e->isFlagOn(kEdgeOnIntersection) && e->isManifold()) {
-                Edge* const p = e->partner();
-                p->setFlagOff(kEdgeOnIntersection);
-                if (f->plane().normal.isParallel(p->face()->plane().normal)) {
-                    e->setFlagOn(kEdgeBridgeFlag);
-                    p->setFlagOn(kEdgeBridgeFlag);
-                    e->setColor(gDefaultColor, false);
-                    p->setColor(gDefaultColor, false);
-                }
+    // Seams between coplanar pieces become bridges, which the clean-up merges away. The
+    // assembly listed the edges that keep kEdgeOnIntersection, one per seam, in the order of
+    // the result's faces and loops: only those can be met here.
+    for (Edge* e : seams_) {
+        if (e->isFlagOn(kEdgeOnIntersection) && e->isManifold()) {
+            Edge* const p = e->partner();
+            p->setFlagOff(kEdgeOnIntersection);
+            if (e->face()->plane().normal.isParallel(p->face()->plane().normal)) {
+                e->setFlagOn(kEdgeBridgeFlag);
+                p->setFlagOn(kEdgeBridgeFlag);
+                e->setColor(gDefaultColor, false);
+                p->setColor(gDefaultColor, false);
+                e->face()->setFlagOn(kFaceMayHoldBridge);
+                p->face()->setFlagOn(kFaceMayHoldBridge);
             }
-            e = e->next();
-        } while (e != head);
+        }
+    }
+    seams_.clear();
+    // Every face that holds a bridge now is among these, in the order of the result's faces,
+    // the order in which the clean-up would find them.
+    facesWithBridges_.clear();
+    for (Face* f = result_->faceList(); f != nullptr; f = f->next()) {
+        if (f->isFlagOn(kFaceMayHoldBridge)) {
+            f->setFlagOff(kFaceMayHoldBridge);
+            facesWithBridges_.push_back(f);
+        }
+    }
+}
+
+void BooleanEngine::mergeCoplanarEntities(Body& u) const {
+    if (resultChecked_) {
+        u.mergeCoplanarEntities(facesWithBridges_);
+    } else {
+        u.mergeCoplanarEntities();
     }
 }
 

@@ -17,6 +17,9 @@ inline constexpr unsigned kFaceTouched = 0x4000;         // an edge lies on the 
 inline constexpr unsigned kFaceLoopsConnected = 0x2000;
 inline constexpr unsigned kFaceClassified = 0x1000;  // has entered the classified queue
 inline constexpr unsigned kFaceBoxTested = 0x800;    // tried by the box test of the seeding
+// A face of the result that may hold a bridge edge, for the clean-up that follows; taken off
+// again when the list of such faces is made.
+inline constexpr unsigned kFaceMayHoldBridge = 0x400;
 
 // Edges. The four classification marks are mutually exclusive on one loop and are relative to
 // the other operand.
@@ -54,7 +57,7 @@ inline constexpr unsigned kIntegrityMember = 0x08000000;
 // The marks stay clear of the public bits of their kind and of the lasting marks.
 static_assert(flagbits::disjoint({flagbits::kFacePublic, kFaceBaseCapMark, kFaceTopCapMark,
                                   kFaceOfFirstOperand | kFaceTouched | kFaceLoopsConnected |
-                                      kFaceClassified | kFaceBoxTested}),
+                                      kFaceClassified | kFaceBoxTested | kFaceMayHoldBridge}),
               "Boolean face marks");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeBooleanMarks, kIntegrityMember}),
               "Boolean edge marks");

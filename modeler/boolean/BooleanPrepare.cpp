@@ -61,6 +61,21 @@ bool isSoundFace(const Face* f, bool& balanced, Interval3d& box, double& sixVolu
     return true;
 }
 
+// For an operand already known to be sound: only the marks and tags of the loop's edges are
+// cleared, and the box of its vertices gathered.
+void clearLoop(const Face* f, Interval3d& box) {
+    box = Interval3d::kNull;
+    Edge* const head = f->edgeLoop();
+    Edge* e = head;
+    do {
+        box += e->vertex()->point();
+        e->setFlagOff(kEdgeBooleanMarks);
+        e->setTag(0);
+        e = e->next();
+    } while (e != head);
+    box.enlarge(10.0 * gEpsAbs);
+}
+
 template <class F>
 void forEachLoopEdge(const Face* f, F fn) {
     Edge* const head = f->edgeLoop();
@@ -110,16 +125,21 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
     bool balanced = true;
     for (int x = 0; x < 2; ++x) {
         faces_[x].clear();
+        // The unchanged result of an earlier operation passed these checks when it was made
+        // (with every ring balanced) and brought its volume along.
+        const bool known = ops[x]->isKnownSound();
         double sixVolume = 0.0;
         for (Face* f = ops[x]->faceList(); f != nullptr; f = f->next()) {
             Interval3d box(0);
-            if (!isSoundFace(f, balanced, box, sixVolume)) {
+            if (known) {
+                clearLoop(f, box);
+            } else if (!isSoundFace(f, balanced, box, sixVolume)) {
                 throw eBadInput;
             }
             faces_[x].push_back(f);
             boxes[x].push_back(box);
         }
-        operandVolumes_[x] = sixVolume / 6.0;
+        operandVolumes_[x] = known ? ops[x]->knownVolume() : sixVolume / 6.0;
     }
     balancedOperands_ = balanced;
     verticesMerged_ = false;
@@ -132,7 +152,8 @@ void BooleanEngine::clearMarks() {
         body.setSurfaceFlags(kOff, kGeometryUsed);
         body.setCurveFlags(kOff, kGeometryUsed);
         for (Face* f : faces_[x]) {
-            f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand);
+            f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
+                          kFaceMayHoldBridge);
             f->setFlagOn(kFaceLoopsConnected);
             if (x == 0) {
                 f->setFlagOn(kFaceOfFirstOperand);

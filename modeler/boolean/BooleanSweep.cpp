@@ -51,7 +51,7 @@ void extendBox(BooleanEngine::LoopRun& run, const Point3d& p) {
 
 }  // namespace
 
-const std::vector<BooleanEngine::LoopRun>* BooleanEngine::loopRuns(Face* f) {
+const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     Edge* const head = f->edgeLoop();
     if (head == nullptr) {
         return nullptr;
@@ -64,14 +64,16 @@ const std::vector<BooleanEngine::LoopRun>* BooleanEngine::loopRuns(Face* f) {
         return nullptr;
     }
     const auto found = loopRuns_.find(f);
-    if (found != loopRuns_.end() && !found->second.empty() && found->second.front().first == head) {
+    if (found != loopRuns_.end() && !found->second.runs.empty() &&
+        found->second.runs.front().first == head) {
         return &found->second;
     }
     const int n = checkedLoopLength(head);
     if (n < kShortLoop) {
         return nullptr;
     }
-    std::vector<LoopRun>& runs = loopRuns_[f];
+    LoopRuns& stretches = loopRuns_[f];
+    std::vector<LoopRun>& runs = stretches.runs;
     runs.clear();
     Edge* g = head;
     for (int i = 0; i < n; ++i, g = g->next()) {
@@ -85,12 +87,33 @@ const std::vector<BooleanEngine::LoopRun>* BooleanEngine::loopRuns(Face* f) {
             runs.push_back(run);
         }
         LoopRun& run = runs.back();
-        for (Vertex* v : {g->vertex(), g->next()->vertex()}) {
+        // Each edge brings its start; the end of the stretch's last edge is its end.
+        const bool last = i % kRunLength == kRunLength - 1 || i == n - 1;
+        for (Vertex* v : {g->vertex(), last ? g->next()->vertex() : nullptr}) {
+            if (v == nullptr) {
+                continue;
+            }
             extendBox(run, v->point());
-            extendBox(run, resolvedVertex(v)->point());
+            Vertex* const r = resolvedVertex(v);
+            if (r != v) {
+                extendBox(run, r->point());
+            }
         }
     }
-    return &runs;
+    std::vector<LoopRun>& groups = stretches.groups;
+    groups.clear();
+    for (size_t k = 0; k < runs.size(); ++k) {
+        if (k % LoopRuns::kRunsPerGroup == 0) {
+            groups.push_back(runs[k]);
+            continue;
+        }
+        LoopRun& group = groups.back();
+        for (int i = 0; i < 3; ++i) {
+            group.lower[i] = std::min(group.lower[i], runs[k].lower[i]);
+            group.upper[i] = std::max(group.upper[i], runs[k].upper[i]);
+        }
+    }
+    return &stretches;
 }
 
 namespace {

@@ -86,7 +86,7 @@ private:
     // and one placeholder of the same class: no edge inside it can meet the line, and its
     // neighbours see the class they would see anyway.
     bool computeDistances() {
-        const std::vector<BooleanEngine::LoopRun>* runs[2];
+        const BooleanEngine::LoopRuns* runs[2];
         for (int c = 0; c < 2; ++c) {
             runs[c] = engine_.loopRuns(face_[c]);
             if (runs[c] == nullptr && checkedLoopLength(face_[c]->edgeLoop()) <= 0) {
@@ -121,22 +121,36 @@ private:
                     e = e->next();
                 } while (e != head);
             } else {
-                const std::vector<BooleanEngine::LoopRun>& r = *runs[c];
+                const std::vector<BooleanEngine::LoopRun>& r = runs[c]->runs;
+                const std::vector<BooleanEngine::LoopRun>& groups = runs[c]->groups;
                 const double margin = 64.0 * gEpsAbs;
-                for (size_t k = 0; k < r.size(); ++k) {
-                    Edge* const stop = r[(k + 1) % r.size()].first;
-                    const int side = sideOfBox(other, r[k], margin);
-                    if (side != 0) {
-                        const double d = other.dist(r[k].first->vertex()->point());
-                        put(r[k].first, d, side);
-                        put(nullptr, d, side);
+                const size_t perGroup = BooleanEngine::LoopRuns::kRunsPerGroup;
+                for (size_t g = 0; g < groups.size(); ++g) {
+                    // A group wholly on one side stands as its stretches would, each on that
+                    // side: as its first vertex and a placeholder.
+                    const int groupSide = sideOfBox(other, groups[g], margin);
+                    if (groupSide != 0) {
+                        const double d = other.dist(groups[g].first->vertex()->point());
+                        put(groups[g].first, d, groupSide);
+                        put(nullptr, d, groupSide);
                         continue;
                     }
-                    Edge* e = r[k].first;
-                    do {
-                        putExact(e);
-                        e = e->next();
-                    } while (e != stop);
+                    const size_t end = std::min(r.size(), (g + 1) * perGroup);
+                    for (size_t k = g * perGroup; k < end; ++k) {
+                        Edge* const stop = r[(k + 1) % r.size()].first;
+                        const int side = sideOfBox(other, r[k], margin);
+                        if (side != 0) {
+                            const double d = other.dist(r[k].first->vertex()->point());
+                            put(r[k].first, d, side);
+                            put(nullptr, d, side);
+                            continue;
+                        }
+                        Edge* e = r[k].first;
+                        do {
+                            putExact(e);
+                            e = e->next();
+                        } while (e != stop);
+                    }
                 }
             }
             if (!up || !down) {

@@ -164,6 +164,12 @@ void Body::mergeCoplanarEntities() {
     // edges, so the faces without a bridge now never take part.
     std::vector<Face*> facesWithBridges;
     checkLoopsAndRings(*this, facesWithBridges);
+    mergeCoplanarEntities(facesWithBridges);
+}
+
+void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
+    // A face of the list without a bridge swallows nothing and gains nothing: only faces that
+    // swallow gain edges.
     setFaceFlags(kOff, kFaceMergedScratch);
     // Vertex tags count the loop edges starting at each vertex once the bridges are gone;
     // merging across bridges neither reads nor sets them.

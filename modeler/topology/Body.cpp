@@ -77,6 +77,7 @@ void Body::takeFrom(const Body& other) {
     vertexList_ = other.vertexList_;
     interval_ = other.interval_;
     triangleCache_ = other.triangleCache_;
+    knownVolume_ = other.knownVolume_;
     next_ = nullptr;
     // The same as other.init(false), which is not callable on a const body.
     other.flags_ = 0;
@@ -129,7 +130,7 @@ void Body::init(bool freeAll) {
 
 void Body::modified() {
     setTriangleCache(nullptr);
-    setFlagOff(kBodyIntervalValidFlag);
+    setFlagOff(kBodyIntervalValidFlag | kBodyKnownSoundMark);
 }
 
 void Body::setTriangleCache(TriangleCache* cache) const {
@@ -153,6 +154,7 @@ const Interval3d& Body::interval() const {
 }
 
 void Body::addFace(Face* f) {
+    setFlagOff(kBodyKnownSoundMark);
     if (f != nullptr) {
         f->setNext(faceList_);
         faceList_ = f;
@@ -160,6 +162,7 @@ void Body::addFace(Face* f) {
 }
 
 void Body::addSurface(Surface* s) {
+    setFlagOff(kBodyKnownSoundMark);
     if (s != nullptr) {
         s->setNext(surfaceList_);
         surfaceList_ = s;
@@ -167,6 +170,7 @@ void Body::addSurface(Surface* s) {
 }
 
 void Body::addCurve(Curve* c) {
+    setFlagOff(kBodyKnownSoundMark);
     if (c != nullptr) {
         c->setNext(curveList_);
         curveList_ = c;
@@ -174,6 +178,7 @@ void Body::addCurve(Curve* c) {
 }
 
 void Body::addVertex(Vertex* v) {
+    setFlagOff(kBodyKnownSoundMark);
     if (v != nullptr) {
         v->setNext(vertexList_);
         vertexList_ = v;

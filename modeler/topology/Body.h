@@ -2,6 +2,7 @@
 #define FACETRON_TOPOLOGY_BODY_H
 
 #include <cstdio>
+#include <vector>
 
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Transf3d.h"
@@ -204,8 +205,20 @@ public:
     // Empties the body. With freeAll the entities are freed first; without it they are only
     // forgotten (their new owner keeps them).
     void init(bool freeAll);
-    // Drops the body-level caches after a change of geometry or topology.
+    // Drops the body-level caches after a change of geometry or topology, and the knowledge
+    // that the body is sound. Whoever changes entities of a body directly must call it.
     void modified();
+
+    // Whether the body is the unchanged result of a Boolean: its loops and rings passed the
+    // engine's checks and knownVolume() is the volume it encloses (negative for a negated
+    // body), so the next Boolean need not walk it to find out. Copies keep it; every editing
+    // function and modified() drop it.
+    bool isKnownSound() const { return isFlagOn(kBodyKnownSoundMark); }
+    double knownVolume() const { return knownVolume_; }
+    void setKnownSound(double volume) {
+        knownVolume_ = volume;
+        setFlagOn(kBodyKnownSoundMark);
+    }
 
     // Bounding box of the vertices, enlarged by 10 * gEpsAbs on every side; cached.
     const Interval3d& interval() const;
@@ -222,10 +235,22 @@ public:
     Vertex* vertexList() const { return vertexList_; }
     // Chains bodies for operations that take several at once; never owning.
     Body* next() const { return next_; }
-    void setFaceList(Face* f) { faceList_ = f; }
-    void setSurfaceList(Surface* s) { surfaceList_ = s; }
-    void setCurveList(Curve* c) { curveList_ = c; }
-    void setVertexList(Vertex* v) { vertexList_ = v; }
+    void setFaceList(Face* f) {
+        faceList_ = f;
+        setFlagOff(kBodyKnownSoundMark);
+    }
+    void setSurfaceList(Surface* s) {
+        surfaceList_ = s;
+        setFlagOff(kBodyKnownSoundMark);
+    }
+    void setCurveList(Curve* c) {
+        curveList_ = c;
+        setFlagOff(kBodyKnownSoundMark);
+    }
+    void setVertexList(Vertex* v) {
+        vertexList_ = v;
+        setFlagOff(kBodyKnownSoundMark);
+    }
     void setNext(Body* b) { next_ = b; }
 
     TriangleCache* triangleCache() const { return triangleCache_; }
@@ -455,8 +480,13 @@ public:
     bool isValid() const;
 
 private:
+    // Cleans up its results with the faces that hold bridges, which it knows already.
+    friend class BooleanEngine;
     // Takes over everything of other and leaves it empty.
     void takeFrom(const Body& other);
+    // mergeCoplanarEntities for a body whose loops and rings are known to be sound, given its
+    // faces that may hold bridges (in face list order, a superset of those that do).
+    void mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges);
 
     // Mutable so that a transfer can empty a source passed by const reference and const
     // queries can refresh the caches.
@@ -467,6 +497,8 @@ private:
     mutable Body* next_;
     mutable Interval3d interval_;
     mutable TriangleCache* triangleCache_;
+    // Meaningful while kBodyKnownSoundMark is set.
+    double knownVolume_ = 0.0;
 };
 
 }  // namespace Facetron

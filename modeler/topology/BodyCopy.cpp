@@ -84,6 +84,7 @@ Body Body::copy() const {
     Body result;
     result.setFlags(flags());
     result.interval_ = interval_;
+    result.knownVolume_ = knownVolume_;
 
     Surface* surfaceTail = nullptr;
     for (Surface* s = surfaceList_; s != nullptr; s = s->next()) {

@@ -100,10 +100,12 @@ void Body::setCurveFlags(OnOff on, unsigned mask) const {
 }
 
 void Body::deleteMarkedFaces(unsigned mask) {
+    setFlagOff(kBodyKnownSoundMark);
     faceList_ = deleteMarked(faceList_, mask);
 }
 
 void Body::deleteMarkedSurfaces(unsigned mask) {
+    setFlagOff(kBodyKnownSoundMark);
     bool any = false;
     for (const Surface* s = surfaceList_; s != nullptr && !any; s = s->next()) {
         any = s->isFlagOn(mask);
@@ -119,10 +121,12 @@ void Body::deleteMarkedSurfaces(unsigned mask) {
 }
 
 void Body::deleteMarkedCurves(unsigned mask) {
+    setFlagOff(kBodyKnownSoundMark);
     curveList_ = deleteMarked(curveList_, mask);
 }
 
 void Body::deleteMarkedVertices(unsigned mask) {
+    setFlagOff(kBodyKnownSoundMark);
     vertexList_ = deleteMarked(vertexList_, mask);
 }
 

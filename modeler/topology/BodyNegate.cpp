@@ -14,19 +14,24 @@ namespace {
 
 // Turns the loop of n edges through head round in one walk: each edge takes over the start
 // vertex of its successor, not yet visited (the last one that of the head, which has moved on
-// by then), and its next and prev change places.
+// by then), and its next and prev change places. A negative n: the loop is known to close and
+// is walked until it does.
 void turnLoop(Edge* head, int n) {
-    if (n <= 0) {
+    if (n == 0 || head == nullptr) {
         return;
     }
     Vertex* const headStart = head->vertex();
     Edge* e = head;
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; n < 0 || i < n; ++i) {
         Edge* const successor = e->next();
-        e->setVertex(i == n - 1 ? headStart : successor->vertex());
+        const bool last = n < 0 ? successor == head : i == n - 1;
+        e->setVertex(last ? headStart : successor->vertex());
         e->setNext(e->prev());
         e->setPrev(successor);
         e = successor;
+        if (last) {
+            break;
+        }
     }
 }
 
@@ -50,6 +55,16 @@ void Face::turn(int n) {
 }
 
 Body& Body::negate() {
+    if (isKnownSound()) {
+        // Its loops are known to close: each is turned in one walk.
+        flipFlag(kBodyNegatedFlag);
+        knownVolume_ = -knownVolume_;
+        for (Face* f = faceList_; f != nullptr; f = f->next()) {
+            f->turn(-1);
+        }
+        setTriangleCache(nullptr);
+        return *this;
+    }
     // Every loop is checked before any turns; the lengths found serve the turning.
     std::vector<int> lengths;
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {

@@ -117,7 +117,7 @@ Body& Body::transform(const Transf3d& t) {
         flipFlag(kBodyNegatedFlag);
         negate();
     }
-    setFlagOff(kBodyIntervalValidFlag);
+    setFlagOff(kBodyIntervalValidFlag | kBodyKnownSoundMark);
     return *this;
 }
 

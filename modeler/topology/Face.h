@@ -168,7 +168,8 @@ private:
     // A body being negated has checked every loop already and turns each without a second
     // check.
     friend class Body;
-    // Turns the loop of n edges (checked to close) and the cached plane round.
+    // Turns the loop of n edges (checked to close; negative: known to close) and the cached
+    // plane round.
     void turn(int n);
 
     Tag tag_;

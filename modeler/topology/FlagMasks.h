@@ -35,7 +35,11 @@ inline constexpr unsigned kFaceConvexFlag = 0x2;       // known convex: triangul
 // on the entities after the call and say so. The Boolean engine's marks are in
 // modeler/boolean/BooleanMarks.h, checked against these there.
 
-// Body: none.
+// Body.
+// Lasting: a Boolean made the body and nothing has changed it since, so its loops and rings
+// are known to close and its enclosed volume is known (Body::isKnownSound). Every change
+// clears it; it is never saved.
+inline constexpr unsigned kBodyKnownSoundMark = 0x80000000;
 
 // Vertex.
 inline constexpr unsigned kVertexHullUnusedScratch = 0x80000000;  // convex hull: no face uses it
@@ -95,6 +99,8 @@ static_assert(flagbits::disjoint({flagbits::kVertexPublic, kVertexHullUnusedScra
                   flagbits::disjoint({flagbits::kVertexPublic, kVertexMergedScratch}) &&
                   flagbits::disjoint({flagbits::kVertexPublic, kVertexDuplicateScratch}),
               "private vertex bits");
+static_assert(flagbits::disjoint({flagbits::kBodyPublic, kBodyKnownSoundMark}),
+              "private body bits");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeNotDisplayedScratch,
                                   kEdgeInsidePatchScratch}),
               "private edge bits");

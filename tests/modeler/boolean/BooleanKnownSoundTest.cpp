@@ -1,0 +1,213 @@
+// A Boolean's result remembers that it is sound, with its volume, so that the next operation
+// on it skips the walk that checks it. Results must not depend on that, and every change to the
+// body must make it forget.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "modeler/geometry/Line3d.h"
+#include "modeler/geometry/Plane.h"
+#include "modeler/geometry/Point3d.h"
+#include "modeler/geometry/Transf3d.h"
+#include "modeler/geometry/Vector3d.h"
+#include "modeler/topology/Body.h"
+#include "modeler/topology/Face.h"
+#include "modeler/topology/Vertex.h"
+
+using namespace Facetron;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+std::string printed(const Body& b) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    b.print(f);
+    std::fclose(f);
+    std::string s(data, size);
+    std::free(data);
+    static const std::regex address("[0-9a-f]{16}");
+    return std::regex_replace(s, address, "@");
+}
+
+Body drill(double x, double y, double r, int n) {
+    return Body::cylinder(Line3d(Point3d(x, y, -1), Vector3d(0, 0, 12)), r, n);
+}
+
+// The area of the regular n-gon inscribed in a circle of radius r.
+double polygonArea(double r, int n) {
+    return 0.5 * n * r * r * std::sin(2.0 * kPi / n);
+}
+
+// A plate drilled hole by hole (holes in rows, so that facets of a new hole line up with the
+// holes before it along the plate's long loop), a boss added and pocketed, then cut by a plane.
+// forget: every intermediate result is told it changed before it is used again, so that each
+// operation checks it in full.
+struct Step {
+    Body part;
+    std::vector<double> volumes;
+    std::vector<double> knownVolumes;
+    std::vector<bool> known;
+};
+
+Step machinedPart(bool forget) {
+    Step s;
+    s.part = Body::box(Point3d(0, 0, 0), Vector3d(100, 60, 10));
+    auto record = [&]() {
+        s.known.push_back(s.part.isKnownSound());
+        s.knownVolumes.push_back(s.part.knownVolume());
+        s.volumes.push_back(s.part.volume());
+        if (forget) {
+            s.part.modified();
+        }
+    };
+    for (int i = 0; i < 6; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            s.part -= drill(8.0 + 14.0 * i, 10.0 + 20.0 * j, 3.0, 64);
+            record();
+        }
+    }
+    s.part += Body::cylinder(Line3d(Point3d(92, 30, 10), Vector3d(0, 0, 10)), 6.0, 32);
+    record();
+    s.part -= Body::box(Point3d(90, 20, 5), Vector3d(20, 20, 20));
+    record();
+    s.part *= Body::box(Point3d(-1, -1, -1), Vector3d(99, 62, 30));
+    record();
+    s.part.section(Plane(Point3d(50, 30, 3), Vector3d(0.1, -0.2, 1.0) * (1.0 / std::sqrt(1.05))));
+    record();
+    return s;
+}
+
+TEST(BooleanKnownSound, ChainedResultsDoNotDependOnTheSkippedCheck) {
+    const Step fast = machinedPart(false);
+    const Step full = machinedPart(true);
+    EXPECT_EQ(printed(fast.part), printed(full.part));
+    ASSERT_EQ(fast.volumes.size(), full.volumes.size());
+    for (size_t i = 0; i < fast.volumes.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fast.volumes[i], full.volumes[i]);
+        // The remembered volume is the one the mass properties find.
+        EXPECT_TRUE(fast.known[i]);
+        EXPECT_NEAR(fast.knownVolumes[i], fast.volumes[i], 1e-9 * fast.volumes[i]);
+    }
+    // The eighteen holes, each a 64-gon prism through the 10 mm plate.
+    EXPECT_NEAR(fast.volumes[17], 100.0 * 60.0 * 10.0 - 18 * 10.0 * polygonArea(3.0, 64), 1e-6);
+    EXPECT_TRUE(fast.part.isValid());
+}
+
+Body knownSoundBody() {
+    Body a = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+    Body b = Body::box(Point3d(1, 1, 1), Vector3d(2, 2, 2));
+    return a + b;
+}
+
+TEST(BooleanKnownSound, EveryChangeForgetsAndCopiesRemember) {
+    struct Case {
+        const char* name;
+        std::function<Body(Body&)> apply;
+        bool stillKnown;
+        double volumeFactor;
+    };
+    const Case cases[] = {
+        {"copy", [](Body& b) { return b.copy(); }, true, 1.0},
+        {"transfer", [](Body& b) { return Body(b); }, true, 1.0},
+        {"negate", [](Body& b) { return Body(b.negate()); }, true, -1.0},
+        {"negate twice", [](Body& b) { return Body(b.negate().negate()); }, true, 1.0},
+        {"translate", [](Body& b) { return Body(b.translate(Vector3d(1, 0, 0))); }, false, 0},
+        {"mirror",
+         [](Body& b) { return Body(b.mirror(Plane(Point3d(0, 0, 0), Vector3d(1, 0, 0)))); }, false,
+         0},
+        {"modified",
+         [](Body& b) {
+             b.modified();
+             return Body(b);
+         },
+         false, 0},
+        {"vertex added",
+         [](Body& b) {
+             new Vertex(Point3d(9, 9, 9), &b);
+             return Body(b);
+         },
+         false, 0},
+        {"face list replaced",
+         [](Body& b) {
+             b.setFaceList(b.faceList());
+             return Body(b);
+         },
+         false, 0},
+        {"combined",
+         [](Body& b) {
+             Body other = Body::box(Point3d(10, 0, 0), Vector3d(1, 1, 1));
+             return b.combine(other);
+         },
+         false, 0},
+        {"triangulated",
+         [](Body& b) {
+             b.triangulateAllFaces();
+             return Body(b);
+         },
+         false, 0},
+        {"coplanar faces merged",
+         [](Body& b) {
+             b.mergeCoplanarEntities();
+             return Body(b);
+         },
+         false, 0},
+        {"emptied",
+         [](Body& b) {
+             b.init(true);
+             return Body(b);
+         },
+         false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body b = knownSoundBody();
+        ASSERT_TRUE(b.isKnownSound());
+        const double volume = b.knownVolume();
+        EXPECT_NEAR(volume, 15.0, 1e-9);
+        Body r = c.apply(b);
+        EXPECT_EQ(r.isKnownSound(), c.stillKnown);
+        if (c.stillKnown) {
+            EXPECT_EQ(r.knownVolume(), c.volumeFactor * volume);
+        }
+    }
+}
+
+TEST(BooleanKnownSound, OnlyAFullyCheckedResultIsKnown) {
+    // A new primitive, a union with an empty body (given back without any walk), a restored
+    // body and a negated operand's result are not known to be sound.
+    EXPECT_FALSE(Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)).isKnownSound());
+    Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    Body empty;
+    EXPECT_FALSE((a + empty).isKnownSound());
+
+    Body known = knownSoundBody();
+    const char* const path = "known_sound_test.body";
+    FILE* out = std::fopen(path, "wb");
+    ASSERT_NE(out, nullptr);
+    known.save(out);
+    std::fclose(out);
+    FILE* in = std::fopen(path, "rb");
+    ASSERT_NE(in, nullptr);
+    const Body restored = Body::restore(in);
+    std::fclose(in);
+    std::remove(path);
+    EXPECT_FALSE(restored.isKnownSound());
+    EXPECT_TRUE(known.isKnownSound());
+
+    Body c = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    Body d = Body::box(Point3d(0.5, 0, 0), Vector3d(1, 1, 1));
+    EXPECT_FALSE((c + (-d)).isKnownSound());
+}
+
+}  // namespace
