@@ -171,8 +171,9 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     // lie a hair off A, and a refusal there does not come from near coincidence. An empty answer
     // that the boxes contradict is refused there; one that only the operands can contradict needs
     // their copies, as a snapped run does.
-    bool plain = !bounded || engine.isSectionMode() || !isWalkableOperand(*this) ||
-                 !isWalkableOperand(other);
+    // The unchanged result of an earlier operation was walked in full when it was made.
+    auto walkable = [](const Body& body) { return body.isKnownSound() || isWalkableOperand(body); };
+    bool plain = !bounded || engine.isSectionMode() || !walkable(*this) || !walkable(other);
     const EmptyAnswer empty =
         plain ? EmptyAnswer::kPossible : emptyAnswer(type, interval(), other.interval());
     try {
