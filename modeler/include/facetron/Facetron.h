@@ -87,5 +87,6 @@
 #include "modeler/display/OutputPolylineCallback.h"
 #include "modeler/display/OutputToDxfFileCallback.h"
 #include "modeler/display/SvgDrawing.h"
+#include "modeler/display/SvgPage.h"
 
 #endif
