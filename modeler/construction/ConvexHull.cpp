@@ -328,11 +328,10 @@ private:
     EdgePairing pairing_;
 };
 
-// The hull by incremental insertion (at 10 gEpsAbs, points that close counting once), one
-// face per triangle: the fallback for points that gift wrapping cannot settle. Its faces are
-// triangles even where several lie in one plane.
-Body triangulatedHullBody(const Point3d* points, const std::vector<int>& order) {
-    const double eps = 10.0 * gEpsAbs;
+// The points in the given order (sorted by x), those within eps (summed over the coordinates)
+// of a kept one counting once; sorted by x, only the kept points at most eps to the left need
+// a look.
+std::vector<Point3d> keptApart(const Point3d* points, const std::vector<int>& order, double eps) {
     std::vector<Point3d> kept;
     for (const int k : order) {
         const Point3d& p = points[k];
@@ -347,6 +346,15 @@ Body triangulatedHullBody(const Point3d* points, const std::vector<int>& order) 
             kept.push_back(p);
         }
     }
+    return kept;
+}
+
+// The hull by incremental insertion (at 10 gEpsAbs, points that close counting once), one
+// face per triangle: the fallback for points that gift wrapping cannot settle. Its faces are
+// triangles even where several lie in one plane.
+Body triangulatedHullBody(const Point3d* points, const std::vector<int>& order) {
+    const double eps = 10.0 * gEpsAbs;
+    const std::vector<Point3d> kept = keptApart(points, order, eps);
     const std::vector<std::array<int, 3>> triangles = triangulatedHull(kept, eps);
     Body body;
     std::vector<Vertex*> vertices(kept.size(), nullptr);
@@ -399,22 +407,7 @@ Body Body::convexHull(const Point3d* points, int count) {
     const int tries = static_cast<int>(sizeof kCoarsening / sizeof kCoarsening[0]);
     for (int attempt = 0;; ++attempt) {
         const double eps = kCoarsening[attempt] * gEpsAbs;
-        // Points within eps (summed over the coordinates) of a kept one count once; sorted by
-        // x, only the kept points at most eps to the left need a look.
-        std::vector<Point3d> kept;
-        for (const int k : order) {
-            const Point3d& p = points[k];
-            bool duplicate = false;
-            for (std::size_t m = kept.size(); m-- > 0 && kept[m].x >= p.x - eps;) {
-                if (kept[m].distRect(p) <= eps) {
-                    duplicate = true;
-                    break;
-                }
-            }
-            if (!duplicate) {
-                kept.push_back(p);
-            }
-        }
+        const std::vector<Point3d> kept = keptApart(points, order, eps);
         try {
             if (kept.size() < 4) {
                 throw eAtLeast4NonCoplanarPointsRequired;

@@ -48,6 +48,21 @@ EDGE* AHL_EDGE::edge() const {
 
 namespace {
 
+// Two placements are the same when their matrices are equal entry for entry (equal locations
+// built apart are different objects).
+bool same_placement(const TopLoc_Location& a, const TopLoc_Location& b) {
+    if (a.IsEqual(b))
+        return true;
+    const gp_Trsf ta = a.Transformation(), tb = b.Transformation();
+    for (int r = 1; r <= 3; ++r) {
+        for (int c = 1; c <= 4; ++c) {
+            if (ta.Value(r, c) != tb.Value(r, c))
+                return false;
+        }
+    }
+    return true;
+}
+
 // Values found by modeler shapes: the same shape in the same placement.
 template <class Value>
 class ShapeIndex {
@@ -69,18 +84,6 @@ public:
     void clear() { entries_.clear(); }
 
 private:
-    static bool same_placement(const TopLoc_Location& a, const TopLoc_Location& b) {
-        if (a.IsEqual(b))
-            return true;
-        const gp_Trsf ta = a.Transformation(), tb = b.Transformation();
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 4; ++c) {
-                if (ta.Value(r, c) != tb.Value(r, c))
-                    return false;
-            }
-        }
-        return true;
-    }
     std::unordered_multimap<const void*, std::pair<TopLoc_Location, Value>> entries_;
 };
 
@@ -136,16 +139,6 @@ struct BodyDrawing {
                 return it->second.second;
         }
         return -1;
-    }
-    static bool same_placement(const TopLoc_Location& a, const TopLoc_Location& b) {
-        const gp_Trsf ta = a.Transformation(), tb = b.Transformation();
-        for (int r = 1; r <= 3; ++r) {
-            for (int c = 1; c <= 4; ++c) {
-                if (ta.Value(r, c) != tb.Value(r, c))
-                    return false;
-            }
-        }
-        return true;
     }
 };
 

@@ -1,5 +1,9 @@
 #include "tests/support/BooleanTestSupport.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
@@ -42,6 +46,18 @@ std::string check(const Body& body, int euler) {
 bool isEmpty(const Body& body) {
     return body.faceList() == nullptr && body.vertexList() == nullptr &&
            body.surfaceList() == nullptr && body.curveList() == nullptr;
+}
+
+std::string printed(const Body& body) {
+    char* data = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&data, &size);
+    body.print(f);
+    std::fclose(f);
+    std::string s(data, size);
+    std::free(data);
+    static const std::regex address("[0-9a-f]{16}");
+    return std::regex_replace(s, address, "@");
 }
 
 }  // namespace booltest

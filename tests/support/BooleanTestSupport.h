@@ -19,6 +19,9 @@ double loopVolume(const Body& body);
 std::string check(const Body& body, int euler = 2);
 // True when the body holds nothing at all.
 bool isEmpty(const Body& body);
+// The body's printout with addresses masked, so that printouts of equal bodies compare equal
+// wherever they lie in memory.
+std::string printed(const Body& body);
 
 }  // namespace booltest
 }  // namespace Facetron

@@ -16,22 +16,12 @@
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
 
+#include "tests/support/BooleanTestSupport.h"
+
 using namespace Facetron;
+using booltest::printed;
 
 namespace {
-
-std::string printed(const Body& b) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&data, &size);
-    b.print(f);
-    std::fclose(f);
-    std::string s(data, size);
-    std::free(data);
-    // The printout names the body and its faces by address as well; those may differ.
-    static const std::regex address("[0-9a-f]{16}");
-    return std::regex_replace(s, address, "@");
-}
 
 Body drill(double x, double y, double z0, double z1, double r, int n) {
     return Body::cylinder(Line3d(Point3d(x, y, z0), Vector3d(0, 0, z1 - z0)), r, n);

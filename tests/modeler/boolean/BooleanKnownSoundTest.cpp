@@ -21,23 +21,14 @@
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
 
+#include "tests/support/BooleanTestSupport.h"
+
 using namespace Facetron;
+using booltest::printed;
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-
-std::string printed(const Body& b) {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&data, &size);
-    b.print(f);
-    std::fclose(f);
-    std::string s(data, size);
-    std::free(data);
-    static const std::regex address("[0-9a-f]{16}");
-    return std::regex_replace(s, address, "@");
-}
 
 Body drill(double x, double y, double r, int n) {
     return Body::cylinder(Line3d(Point3d(x, y, -1), Vector3d(0, 0, 12)), r, n);
