@@ -85,6 +85,12 @@ private:
     // loop that lies wholly on one side of the plane stands in the buffers as its first vertex
     // and one placeholder of the same class: no edge inside it can meet the line, and its
     // neighbours see the class they would see anyway.
+    // So does a stretch whose box stays clear of the other face's box and that ends on the
+    // side it starts on, when the other face's loop is walked whole: its points on the line
+    // (if any) lie outside the part of the line in the other face's box, all to one side of
+    // it (the stretch's box is convex), and their changes of state cancel. The state of this
+    // face is then exact wherever the other face has points, which is all the pair uses; only
+    // the range check of the states is limited to there (computeStates).
     bool computeDistances() {
         const BooleanEngine::LoopRuns* runs[2];
         for (int c = 0; c < 2; ++c) {
@@ -96,6 +102,9 @@ private:
         int at = 0;
         for (int c = 0; c < 2; ++c) {
             const Plane& other = *plane_[1 - c];
+            skippedAway_[c] = false;
+            const bool skipAway = runs[c] != nullptr && runs[1 - c] == nullptr;
+            const Interval3d& otherBox = face_[1 - c]->interval();
             const int b = at;
             base_[c] = b;
             int i = b;
@@ -125,20 +134,33 @@ private:
                 const std::vector<BooleanEngine::LoopRun>& groups = runs[c]->groups;
                 const double margin = 64.0 * gEpsAbs;
                 const size_t perGroup = BooleanEngine::LoopRuns::kRunsPerGroup;
+                // The class a stretch from `run` up to `stop` stands for as a whole, if any.
+                auto skippedSide = [&](const BooleanEngine::LoopRun& run, Edge* stop) {
+                    const int side = sideOfBox(other, run, margin);
+                    if (side != 0 || !skipAway || !isClear(run, otherBox, margin)) {
+                        return side;
+                    }
+                    const int s = sideOfPlane(other.dist(run.first->vertex()->point()));
+                    if (s == 0 || s != sideOfPlane(other.dist(stop->vertex()->point()))) {
+                        return 0;
+                    }
+                    skippedAway_[c] = true;
+                    return s;
+                };
                 for (size_t g = 0; g < groups.size(); ++g) {
+                    const size_t end = std::min(r.size(), (g + 1) * perGroup);
                     // A group wholly on one side stands as its stretches would, each on that
                     // side: as its first vertex and a placeholder.
-                    const int groupSide = sideOfBox(other, groups[g], margin);
+                    const int groupSide = skippedSide(groups[g], r[end % r.size()].first);
                     if (groupSide != 0) {
                         const double d = other.dist(groups[g].first->vertex()->point());
                         put(groups[g].first, d, groupSide);
                         put(nullptr, d, groupSide);
                         continue;
                     }
-                    const size_t end = std::min(r.size(), (g + 1) * perGroup);
                     for (size_t k = g * perGroup; k < end; ++k) {
                         Edge* const stop = r[(k + 1) % r.size()].first;
-                        const int side = sideOfBox(other, r[k], margin);
+                        const int side = skippedSide(r[k], stop);
                         if (side != 0) {
                             const double d = other.dist(r[k].first->vertex()->point());
                             put(r[k].first, d, side);
@@ -196,6 +218,16 @@ private:
             return -1;
         }
         return 0;
+    }
+
+    // Whether the stretch's box stays farther than margin from box in some direction.
+    static bool isClear(const BooleanEngine::LoopRun& run, const Interval3d& box, double margin) {
+        for (int i = 0; i < 3; ++i) {
+            if (run.upper[i] + margin < box.lower[i] || box.upper[i] + margin < run.lower[i]) {
+                return true;
+            }
+        }
+        return false;
     }
 
     void addPointsOfFace(int c) {
@@ -364,12 +396,23 @@ private:
     }
 
     void computeStates() {
+        // Where the other face has points, for a face with stretches skipped away from it.
+        double lower[2] = {kMaxReal, kMaxReal}, upper[2] = {kMinReal, kMinReal};
+        for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
+            for (int c = 0; c < 2; ++c) {
+                if (skippedAway_[c] && p->onFace[1 - c]) {
+                    lower[c] = std::min(lower[c], p->key);
+                    upper[c] = std::max(upper[c], p->key);
+                }
+            }
+        }
         for (int c = 0; c < 2; ++c) {
             int v = 0;
             IntersectionPoint* before = nullptr;
             for (IntersectionPoint* p = first(); !isEnd(p); p = p->next) {
                 v += p->side[c].delta;
-                if (v < 0 || v > 2) {
+                const bool checked = !skippedAway_[c] || (p->key >= lower[c] && p->key <= upper[c]);
+                if (checked && (v < 0 || v > 2)) {
                     throwInternal(InternalCode::kCrossingStateOutOfRange, "pair states");
                 }
                 p->side[c].state = v;
@@ -508,6 +551,8 @@ private:
     const Plane* plane_[2];
     int count_[2];
     int base_[2];
+    // Face c had stretches skipped for lying away from the other face's box.
+    bool skippedAway_[2] = {false, false};
     int axis_;
     bool dirPositive_;
     double min_[2], max_[2];
