@@ -83,7 +83,14 @@ void BooleanEngine::assemble() {
         assembleFace(f);
         f = next;
     }
-    result.deleteFaceIntervals();
+    // The faces the operation reached may have changed their loops; a far face's box is
+    // still its own.
+    for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
+        if (rf->isFlagOff(kFaceFar)) {
+            rf->deleteInterval();
+        }
+        rf->deleteProjInterval();
+    }
 
     // One walk over each loop of the result: its vertices and curves are marked used, each
     // ring along the intersection is treated once, through the edge that keeps

@@ -20,6 +20,9 @@ inline constexpr unsigned kFaceBoxTested = 0x800;    // tried by the box test of
 // A face of the result that may hold a bridge edge, for the clean-up that follows; taken off
 // again when the list of such faces is made.
 inline constexpr unsigned kFaceMayHoldBridge = 0x400;
+// Its box misses the common box: the operation leaves its loop as it is, so the box it holds
+// stays right in the result.
+inline constexpr unsigned kFaceFar = 0x200;
 
 // Edges. The four classification marks are mutually exclusive on one loop and are relative to
 // the other operand.
@@ -57,7 +60,8 @@ inline constexpr unsigned kIntegrityMember = 0x08000000;
 // The marks stay clear of the public bits of their kind and of the lasting marks.
 static_assert(flagbits::disjoint({flagbits::kFacePublic, kFaceBaseCapMark, kFaceTopCapMark,
                                   kFaceOfFirstOperand | kFaceTouched | kFaceLoopsConnected |
-                                      kFaceClassified | kFaceBoxTested | kFaceMayHoldBridge}),
+                                      kFaceClassified | kFaceBoxTested | kFaceMayHoldBridge |
+                                      kFaceFar}),
               "Boolean face marks");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeBooleanMarks, kIntegrityMember}),
               "Boolean edge marks");

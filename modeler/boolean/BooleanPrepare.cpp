@@ -153,7 +153,7 @@ void BooleanEngine::clearMarks() {
         body.setCurveFlags(kOff, kGeometryUsed);
         for (Face* f : faces_[x]) {
             f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
-                          kFaceMayHoldBridge);
+                          kFaceMayHoldBridge | kFaceFar);
             f->setFlagOn(kFaceLoopsConnected);
             if (x == 0) {
                 f->setFlagOn(kFaceOfFirstOperand);
@@ -176,16 +176,17 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
         keys.clear();
         for (size_t i = 0; i < faces_[x].size(); ++i) {
             // A box the face already holds is the one it answers with; otherwise the one
-            // gathered by the check is the same as it would compute, and only the faces that
-            // take part in the sweep keep it.
+            // gathered by the check is the same as it would compute, and the face keeps it.
+            // A face far from the other operand keeps it into the result (nothing of the
+            // operation reaches its loop), where the next operation finds it.
             Face* const f = faces_[x][i];
-            const Interval3d& box = f->intervalCache_ != nullptr ? *f->intervalCache_ : boxes[x][i];
-            if (!(box & commonBox_)) {
+            if (f->intervalCache_ == nullptr) {
+                f->intervalCache_ = new Interval3d(boxes[x][i]);
+            }
+            if (!(*f->intervalCache_ & commonBox_)) {
+                f->setFlagOn(kFaceFar);
                 cull(f, far);
                 continue;
-            }
-            if (f->intervalCache_ == nullptr) {
-                f->intervalCache_ = new Interval3d(box);
             }
             keys.emplace_back(f->intervalCache_->lower.x, f);
         }
