@@ -119,7 +119,7 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
         other.modified();
         engine.mergeCoplanarEntities(u);
         // A fault the engine did not notice is a refusal, not an answer.
-        if (const char* fault = booleanResultFault(u)) {
+        if (const char* fault = booleanResultFault(u, engine.passedFaceMark())) {
             throwInternal(InternalCode::kImplausibleResult, fault);
         }
         // The next operation on the result can skip checking it again.

@@ -123,6 +123,10 @@ public:
     // The clean-up of the last union's result u (Body::mergeCoplanarEntities): a result the
     // assembly checked in full needs no second check of its loops and rings.
     void mergeCoplanarEntities(Body& u) const;
+    // After a union that checked its result in full: the mark of the result's faces that came
+    // unchanged from an operand known to be sound, which the last look at the result may pass
+    // over; 0 otherwise.
+    unsigned passedFaceMark() const;
     Face* queueHead() const { return queueHead_; }
     // Every face of operand i, in the order of its face list at the start.
     const std::vector<Face*>& faces(int i) const { return faces_[i]; }

@@ -31,10 +31,15 @@ void BooleanEngine::finish() {
     facesWithBridges_.clear();
     for (Face* f = result_->faceList(); f != nullptr; f = f->next()) {
         if (f->isFlagOn(kFaceMayHoldBridge)) {
-            f->setFlagOff(kFaceMayHoldBridge);
+            // The clean-up may change it.
+            f->setFlagOff(kFaceMayHoldBridge | kFaceFarInSound);
             facesWithBridges_.push_back(f);
         }
     }
+}
+
+unsigned BooleanEngine::passedFaceMark() const {
+    return resultChecked_ ? kFaceFarInSound : 0;
 }
 
 void BooleanEngine::mergeCoplanarEntities(Body& u) const {

@@ -23,6 +23,9 @@ inline constexpr unsigned kFaceMayHoldBridge = 0x400;
 // Its box misses the common box: the operation leaves its loop as it is, so the box it holds
 // stays right in the result.
 inline constexpr unsigned kFaceFar = 0x200;
+// A far face of an operand known to be sound, and not handed to the clean-up: the last look at
+// the result passed it when that operand was made, and nothing of this operation changes it.
+inline constexpr unsigned kFaceFarInSound = 0x100;
 
 // Edges. The four classification marks are mutually exclusive on one loop and are relative to
 // the other operand.
@@ -61,7 +64,7 @@ inline constexpr unsigned kIntegrityMember = 0x08000000;
 static_assert(flagbits::disjoint({flagbits::kFacePublic, kFaceBaseCapMark, kFaceTopCapMark,
                                   kFaceOfFirstOperand | kFaceTouched | kFaceLoopsConnected |
                                       kFaceClassified | kFaceBoxTested | kFaceMayHoldBridge |
-                                      kFaceFar}),
+                                      kFaceFar | kFaceFarInSound}),
               "Boolean face marks");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeBooleanMarks, kIntegrityMember}),
               "Boolean edge marks");

@@ -153,7 +153,7 @@ void BooleanEngine::clearMarks() {
         body.setCurveFlags(kOff, kGeometryUsed);
         for (Face* f : faces_[x]) {
             f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
-                          kFaceMayHoldBridge | kFaceFar);
+                          kFaceMayHoldBridge | kFaceFar | kFaceFarInSound);
             f->setFlagOn(kFaceLoopsConnected);
             if (x == 0) {
                 f->setFlagOn(kFaceOfFirstOperand);
@@ -173,6 +173,8 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
     keys.reserve(std::max(faces_[0].size(), faces_[1].size()) + 1);
     for (int x = 0; x < 2; ++x) {
         const unsigned far = farMark(x);
+        const unsigned farFace =
+            operands_[x]->isKnownSound() ? kFaceFar | kFaceFarInSound : kFaceFar;
         keys.clear();
         for (size_t i = 0; i < faces_[x].size(); ++i) {
             // A box the face already holds is the one it answers with; otherwise the one
@@ -184,7 +186,7 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
                 f->intervalCache_ = new Interval3d(boxes[x][i]);
             }
             if (!(*f->intervalCache_ & commonBox_)) {
-                f->setFlagOn(kFaceFar);
+                f->setFlagOn(farFace);
                 cull(f, far);
                 continue;
             }

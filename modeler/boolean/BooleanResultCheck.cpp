@@ -23,10 +23,10 @@ constexpr double kFoldedFlat = -0.9999999999;
 
 }  // namespace
 
-const char* booleanResultFault(const Body& result) {
+const char* booleanResultFault(const Body& result, unsigned passedMark) {
     for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
         const Edge* head = f->edgeLoop();
-        if (head == nullptr) {
+        if (head == nullptr || (passedMark != 0 && f->isFlagOn(passedMark))) {
             continue;
         }
         const Plane& plane = f->plane();

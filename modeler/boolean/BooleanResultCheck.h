@@ -11,8 +11,10 @@ class Body;
 // near-coincident operands leave when the engine decides wrongly without noticing: a face bent
 // out of its plane (a vertex merged with one a tolerance away), and two manifold neighbours
 // folded flat onto each other (a sliver of zero thickness). One walk over the loops.
-// The text names the fault; null when the body passes.
-const char* booleanResultFault(const Body& result);
+// The text names the fault; null when the body passes. Faces carrying passedMark (when not 0)
+// passed this look before and are unchanged since: they are passed over (a fold between one
+// of them and a changed neighbour is still seen from the neighbour's side).
+const char* booleanResultFault(const Body& result, unsigned passedMark = 0);
 
 // Whether an empty result contradicts the operands as they came (before snapping): a
 // difference is empty only when no point of A lies outside B, an intersection only when no

@@ -2,8 +2,8 @@
 // loop, which each new hole's facets meet only near the hole. The face pairs pass over the far
 // stretches of that loop, and the faces the operation does not reach keep their boxes; the
 // results are checked against what is computed independently: the volume, the Euler
-// characteristic of a plate with n through holes, rays at points inside and outside, and each
-// face's box gathered again from its vertices.
+// characteristic of a plate with n through holes, rays at points inside and outside, each
+// face's box gathered again from its vertices, and the last look at the result over all faces.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "modeler/boolean/BooleanResultCheck.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Point3d.h"
@@ -124,6 +125,9 @@ TEST_P(DrilledPlate, HoleByHoleMatchesTheIndependentChecks) {
         EXPECT_NEAR(booltest::loopVolume(plate), expected, 1e-6 * expected) << "hole " << h;
         EXPECT_EQ(booltest::check(plate, 2 - 2 * n), "") << "hole " << h;
         EXPECT_EQ(staleBoxes(plate), "") << "hole " << h;
+        // The last look at the result passed over the faces far from the drill; all of them
+        // pass it.
+        EXPECT_EQ(booleanResultFault(plate), nullptr) << "hole " << h;
     }
     // Rays: the hole centres at mid-height are outside, points between the holes inside.
     const double middle = 0.5 * kThickness;
@@ -166,6 +170,7 @@ TEST(DrilledDisc, HolesFarFromTheRimKeepTheStateTheRimGives) {
         EXPECT_NEAR(booltest::loopVolume(disc), expected, 1e-6 * expected) << "hole " << n;
         EXPECT_EQ(booltest::check(disc, 2 - 2 * n), "") << "hole " << n;
         EXPECT_EQ(staleBoxes(disc), "") << "hole " << n;
+        EXPECT_EQ(booleanResultFault(disc), nullptr) << "hole " << n;
         EXPECT_EQ(disc.contains(Point3d(hole.x, hole.y, 0.5 * kThickness)), eOutside);
         EXPECT_EQ(disc.contains(Point3d(hole.x + 4, hole.y, 0.5 * kThickness)), eInside);
     }
