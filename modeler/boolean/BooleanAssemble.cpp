@@ -110,6 +110,10 @@ void BooleanEngine::assemble() {
         }
         corners.clear();
         rf->setFlagOff(kFaceMayHoldBridge);
+        // A far face of a known-sound operand passed these checks when that operand was made;
+        // its loop is as it was, and so are its rings unless a dropped loop left them (which
+        // takes the mark off).
+        const bool passed = rf->isFlagOn(kFaceFarInSound);
         Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
             corners.push_back(&e->vertex()->point());
@@ -120,6 +124,9 @@ void BooleanEngine::assemble() {
             if (e->isFlagOn(kEdgeOnIntersection)) {
                 treatSeam(e);
                 seams_.push_back(e);
+            }
+            if (passed) {
+                continue;
             }
             if (e->next()->prev() != e || e->face() != rf || e->vertex() == e->next()->vertex()) {
                 sound = false;
@@ -179,6 +186,15 @@ void BooleanEngine::keepLoop(Edge* start, Face* into) {
 void BooleanEngine::dropLoop(Edge* start) {
     forEachInLoop(start, [&](Edge* e) {
         e->setFlagOn(kEdgeAssembled | kEdgeDeleted);
+        // The faces along its ring lose a member of a ring: they are checked again.
+        // (A broken ring is walked no further than it closes; removePartner refuses it.)
+        const int members = checkedRingLength(e);
+        Edge* r = e->partner();
+        for (int i = 1; i < members; ++i, r = r->partner()) {
+            if (r->face() != nullptr) {
+                r->face()->setFlagOff(kFaceFarInSound);
+            }
+        }
         e->removePartner();
         if (!isNewEdge(e)) {
             delete e;

@@ -23,8 +23,9 @@ inline constexpr unsigned kFaceMayHoldBridge = 0x400;
 // Its box misses the common box: the operation leaves its loop as it is, so the box it holds
 // stays right in the result.
 inline constexpr unsigned kFaceFar = 0x200;
-// A far face of an operand known to be sound, and not handed to the clean-up: the last look at
-// the result passed it when that operand was made, and nothing of this operation changes it.
+// A far face of an operand known to be sound, none of whose rings lost a member to a dropped
+// loop, and not handed to the clean-up: the assembly's checks and the last look at the result
+// passed it when that operand was made, and nothing of this operation changes it.
 inline constexpr unsigned kFaceFarInSound = 0x100;
 
 // Edges. The four classification marks are mutually exclusive on one loop and are relative to
