@@ -176,10 +176,14 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     bool plain = !bounded || engine.isSectionMode() || !walkable(*this) || !walkable(other);
     const EmptyAnswer empty =
         plain ? EmptyAnswer::kPossible : emptyAnswer(type, interval(), other.interval());
+    // Whether the first run's snapping is known to move nothing (its dry run said so): the
+    // snapping is then not run again on the same operands.
+    bool firstRunMovesNothing = false;
     try {
         if (!plain && empty != EmptyAnswer::kToCheck) {
             const SnapReport dry = snapOperand(other, *this, kRunTable[0].snap * gEpsAbs, false);
             plain = dry.movedVertices == 0 && dry.nearVertices == 0;
+            firstRunMovesNothing = dry.movedVertices == 0;
         }
     } catch (...) {
         engine.abandon(*this, other);
@@ -210,7 +214,9 @@ Body Body::boolOper(Body& other, BoolOperType type) {
             note.snapDistance = kRunTable[attempt].snap * gEpsAbs;
             note.shift = kRunTable[attempt].shift * gEpsAbs;
             try {
-                const SnapReport moved = prepareOperand(other, *this, kRunTable[attempt]);
+                const SnapReport moved = attempt == 0 && firstRunMovesNothing
+                                             ? SnapReport()
+                                             : prepareOperand(other, *this, kRunTable[attempt]);
                 note.movedVertices = moved.movedVertices;
                 note.largestMove = moved.largestMove;
                 Body result = runBoolean(*this, other, type, bounded);
@@ -220,7 +226,9 @@ Body Body::boolOper(Body& other, BoolOperType type) {
                 if (result.isNull() && empty == EmptyAnswer::kToCheck) {
                     // The operands as this run saw them: B moved again, the same way.
                     Body snappedB = originalB.copy();
-                    prepareOperand(snappedB, originalA, kRunTable[attempt]);
+                    if (attempt != 0 || !firstRunMovesNothing) {
+                        prepareOperand(snappedB, originalA, kRunTable[attempt]);
+                    }
                     if (emptyResultContradicts(type, originalA, snappedB)) {
                         throwInternal(InternalCode::kImplausibleResult, "boolean: empty result");
                     }

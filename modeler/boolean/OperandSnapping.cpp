@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
+#include <limits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -29,9 +29,10 @@ constexpr double kPlanarShare = 0.1;
 // Cells of the search grid: at least twice the snapping distance, and no more than about this
 // many along the longest side of the common box.
 constexpr double kCellsAlongLongestSide = 32.0;
-// Up to this many pairs of a vertex of B and a target of A are tried one by one, which is
-// cheaper than a grid.
-constexpr std::size_t kDirectPairs = 4096;
+// Up to this many points of B are tried against every target of A, which is cheaper than a
+// grid.
+constexpr std::size_t kOneCellPoints = 32;
+constexpr double kHuge = std::numeric_limits<double>::max();
 
 struct Box {
     Point3d lower, upper;
@@ -115,36 +116,47 @@ bool runsAlong(const Target& t, const Incidence& at) {
     return false;
 }
 
-// A uniform grid over the common box; each cell lists the targets whose boxes meet it, in
-// the targets' order. The lists sit in one array, cell after cell (counted first, then
-// filled), so that the grid costs two allocations however many cells it has. A point then
-// needs only the list of its own cell.
-class SearchGrid {
+// A uniform grid over the common box holding points of B (their indices, in the points' order,
+// one array cell after cell: counted first, then filled, so that the grid costs two
+// allocations however many cells it has). A target of A is tried only against the points in
+// the cells its box covers: a target within the distance of a point has the point in its box,
+// hence in those cells. With one cell (few points) every target whose box
+// meets the region is tried against every point.
+class PointGrid {
 public:
-    SearchGrid(const Box& region, double distance, const std::vector<Target>& targets)
+    // The cells a box covers: an index range per axis.
+    struct Cells {
+        int lower[3], upper[3];
+    };
+
+    PointGrid(const Box& region, double distance, const std::vector<Point3d>& points, bool oneCell)
         : region_(region) {
         double longest = 0.0;
         for (int k = 0; k < 3; ++k) {
             longest = std::max(longest, region.upper[k] - region.lower[k]);
         }
-        cell_ = std::max(2.0 * distance, longest / kCellsAlongLongestSide);
+        const double side = std::max(2.0 * distance, longest / kCellsAlongLongestSide);
+        perCell_ = oneCell || !(side > 0.0) ? 0.0 : 1.0 / side;
         for (int k = 0; k < 3; ++k) {
-            counts_[k] = static_cast<int>((region.upper[k] - region.lower[k]) / cell_) + 1;
+            counts_[k] = perCell_ > 0.0
+                             ? static_cast<int>((region.upper[k] - region.lower[k]) * perCell_) + 1
+                             : 1;
         }
         const std::size_t cells = static_cast<std::size_t>(counts_[0]) * counts_[1] * counts_[2];
-        // first_[c + 1] counts the entries of cell c, then (summed) first_[c] is where c's
-        // list starts; filling moves each start to the next cell's, and a shift puts it back.
+        // first_[c + 1] counts the points of cell c, then (summed) first_[c] is where c's list
+        // starts; filling moves each start to the next cell's, and a shift puts it back.
         first_.assign(cells + 1, 0);
-        for (const Target& t : targets) {
-            forEachCell(t.box, [this](std::size_t c) { ++first_[c + 1]; });
+        cellOf_.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            cellOf_[i] = cell(points[i]);
+            ++first_[cellOf_[i] + 1];
         }
         for (std::size_t c = 0; c < cells; ++c) {
             first_[c + 1] += first_[c];
         }
-        items_.resize(first_[cells]);
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            forEachCell(targets[i].box,
-                        [this, i](std::size_t c) { items_[first_[c]++] = static_cast<int>(i); });
+        items_.resize(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            items_[first_[cellOf_[i]]++] = static_cast<int>(i);
         }
         for (std::size_t c = cells; c > 0; --c) {
             first_[c] = first_[c - 1];
@@ -152,32 +164,55 @@ public:
         first_[0] = 0;
     }
 
-    // The targets listed in the cell of p: [begin, end).
-    const int* begin(const Point3d& p) const { return items_.data() + first_[cell(p)]; }
-    const int* end(const Point3d& p) const { return items_.data() + first_[cell(p) + 1]; }
+    // The cells a box covers; false when it misses the region.
+    bool cover(const Box& box, Cells& cells) const {
+        for (int k = 0; k < 3; ++k) {
+            if (box.upper[k] < region_.lower[k] || box.lower[k] > region_.upper[k]) {
+                return false;
+            }
+            cells.lower[k] = index(k, box.lower[k]);
+            cells.upper[k] = index(k, box.upper[k]);
+        }
+        return true;
+    }
+
+    // The side of a cell; infinite with one cell.
+    double cellSide() const {
+        return perCell_ > 0.0 ? 1.0 / perCell_ : std::numeric_limits<double>::infinity();
+    }
+
+    // Whether any point lies in the cells.
+    bool holdsAny(const Cells& cells) const {
+        bool any = false;
+        forEachCell(cells, [&](std::size_t c) { any = any || first_[c + 1] > first_[c]; });
+        return any;
+    }
+
+    // Visits the index of every point in the cells.
+    template <typename Visit>
+    void forEachPoint(const Cells& cells, Visit visit) const {
+        forEachCell(cells, [&](std::size_t c) {
+            for (int i = first_[c]; i < first_[c + 1]; ++i) {
+                visit(items_[i]);
+            }
+        });
+    }
 
 private:
     template <typename Visit>
-    void forEachCell(const Box& box, Visit visit) const {
-        int lo[3], hi[3];
-        for (int k = 0; k < 3; ++k) {
-            if (box.upper[k] < region_.lower[k] || box.lower[k] > region_.upper[k]) {
-                return;
-            }
-            lo[k] = index(k, box.lower[k]);
-            hi[k] = index(k, box.upper[k]);
-        }
-        for (int i = lo[0]; i <= hi[0]; ++i) {
-            for (int j = lo[1]; j <= hi[1]; ++j) {
-                for (int l = lo[2]; l <= hi[2]; ++l) {
+    void forEachCell(const Cells& cells, Visit visit) const {
+        for (int i = cells.lower[0]; i <= cells.upper[0]; ++i) {
+            for (int j = cells.lower[1]; j <= cells.upper[1]; ++j) {
+                for (int l = cells.lower[2]; l <= cells.upper[2]; ++l) {
                     visit((static_cast<std::size_t>(i) * counts_[1] + j) * counts_[2] + l);
                 }
             }
         }
     }
+    // Monotone in c, which is all the search needs: a box holding a point covers its cell.
     int index(int k, double c) const {
-        const double i = std::floor((c - region_.lower[k]) / cell_);
-        return i <= 0.0 ? 0 : i >= counts_[k] - 1 ? counts_[k] - 1 : static_cast<int>(i);
+        const double i = (c - region_.lower[k]) * perCell_;
+        return !(i > 0.0) ? 0 : i >= counts_[k] - 1 ? counts_[k] - 1 : static_cast<int>(i);
     }
     std::size_t cell(const Point3d& p) const {
         return (static_cast<std::size_t>(index(0, p.x)) * counts_[1] + index(1, p.y)) * counts_[2] +
@@ -185,9 +220,10 @@ private:
     }
 
     Box region_;
-    double cell_;
+    double perCell_;
     int counts_[3];
-    std::vector<std::size_t> first_;
+    std::vector<int> first_;
+    std::vector<std::size_t> cellOf_;
     std::vector<int> items_;
 };
 
@@ -269,48 +305,59 @@ double planarityGap(const Face* f) {
     return gap;
 }
 
-// Visits the targets of A whose boxes meet the region: A's vertices, then the edges of its
-// face loops, then its face planes.
-template <typename Visit>
-void forEachTarget(const Body& a, const Box& region, double distance, Visit visit) {
-    auto meetsRegion = [&region](const Box& box) {
-        for (int k = 0; k < 3; ++k) {
-            if (box.upper[k] < region.lower[k] || box.lower[k] > region.upper[k]) {
-                return false;
-            }
-        }
-        return true;
-    };
-    for (const Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
-        if (meets(region, v->point())) {
-            visit(Target{v->point(), v->point(), Plane(),
-                         boxAround(v->point(), v->point(), distance), 0});
-        }
-    }
-    for (const Face* f = a.faceList(); f != nullptr; f = f->next()) {
-        const Edge* head = f->edgeLoop();
-        if (head == nullptr) {
-            continue;
-        }
-        const Edge* e = head;
-        do {
-            const Point3d& p = e->vertex()->point();
-            const Point3d& q = e->next()->vertex()->point();
-            const Box box = boxAround(p, q, distance);
-            if (meetsRegion(box)) {
-                visit(Target{p, q, Plane(), box, 1});
-            }
-            e = e->next();
-        } while (e != head);
-    }
+// A face of A whose box (enlarged by the distance) meets the common box: its plane is a target,
+// and the boxes of its edges' targets lie inside its box.
+struct FacePlane {
+    const Face* face;
+    Plane plane;
+    Box box;
+};
+
+// A's faces whose boxes meet the region, in list order.
+std::vector<FacePlane> facePlanesNear(const Body& a, const Box& region, double distance) {
+    std::vector<FacePlane> faces;
     for (const Face* f = a.faceList(); f != nullptr; f = f->next()) {
         if (f->edgeLoop() == nullptr) {
             continue;
         }
         const Box box = enlarged(f->interval(), distance);
-        if (meetsRegion(box)) {
-            visit(Target{Point3d(), Point3d(), f->plane(), box, 2});
+        if (boxesMeet(box, region)) {
+            faces.push_back({f, f->plane(), box});
         }
+    }
+    return faces;
+}
+
+// Visits the targets of A in a fixed order: A's vertices in the region, then the edges of the
+// loops of the faces listed, then their planes (with their faces; none for the others). Edges whose
+// boxes miss the region are visited too; the search passes them over. `edgesWanted(face)` may pass
+// over a face's edges, when nothing lies in its box.
+template <typename EdgesWanted, typename Visit>
+void forEachTarget(const Body& a, const Box& region, double distance,
+                   const std::vector<FacePlane>& faces, EdgesWanted edgesWanted, Visit visit) {
+    for (const Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
+        if (meets(region, v->point())) {
+            visit(Target{v->point(), v->point(), Plane(),
+                         boxAround(v->point(), v->point(), distance), 0},
+                  static_cast<const FacePlane*>(nullptr));
+        }
+    }
+    for (const FacePlane& face : faces) {
+        if (!edgesWanted(face)) {
+            continue;
+        }
+        const Edge* head = face.face->edgeLoop();
+        const Edge* e = head;
+        do {
+            const Point3d& p = e->vertex()->point();
+            const Point3d& q = e->next()->vertex()->point();
+            visit(Target{p, q, Plane(), boxAround(p, q, distance), 1},
+                  static_cast<const FacePlane*>(nullptr));
+            e = e->next();
+        } while (e != head);
+    }
+    for (const FacePlane& face : faces) {
+        visit(Target{Point3d(), Point3d(), face.plane, face.box, 2}, &face);
     }
 }
 
@@ -354,53 +401,52 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
         }
     }
 
-    // What of A lies near the common box, in the order vertices, edges, face planes; counted
-    // first so that the list is one allocation.
-    std::size_t targetCount = 0;
-    std::size_t candidateCount = 0;
-    forEachTarget(a, region, distance, [&targetCount](const Target&) { ++targetCount; });
-    for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
-        candidateCount += meets(region, v->point()) ? 1 : 0;
-    }
-    if (targetCount == 0) {
-        return report;
-    }
-    std::vector<Target> targets;
-    targets.reserve(targetCount);
-    forEachTarget(a, region, distance, [&targets](const Target& t) { targets.push_back(t); });
-
-    // Few pairs are tried directly; many go through a grid, which finds the same targets (a
-    // target within the distance of a point has the point in its box, hence in its cells).
-    std::unique_ptr<SearchGrid> grid;
-    if (targetCount * candidateCount > kDirectPairs) {
-        grid = std::make_unique<SearchGrid>(region, distance, targets);
-    }
-    auto near = [&](const Point3d& p, auto visit) {
-        if (grid) {
-            for (const int* i = grid->begin(p); i != grid->end(p); ++i) {
-                visit(*i);
-            }
-        } else {
-            for (std::size_t i = 0; i < targets.size(); ++i) {
-                visit(static_cast<int>(i));
-            }
+    // B's vertices in the common box, in list order: only they can come near A.
+    std::vector<Vertex*> candidates;
+    std::vector<Point3d> points;
+    for (Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
+        if (meets(region, v->point())) {
+            candidates.push_back(v);
+            points.push_back(v->point());
         }
-    };
+    }
+    const std::vector<FacePlane> faces = facePlanesNear(a, region, distance);
 
     // The vertices of B within the distance of some target, whatever their alignment; most
-    // operations stop here, having found none.
+    // operations stop here, having found none. Each target is tried only against the vertices
+    // in the cells its box covers; a face none of whose cells holds a vertex has its edges
+    // passed over (their boxes lie inside the face's).
+    std::vector<char> isNear(points.size(), 0);
+    const bool oneCell = points.size() <= kOneCellPoints;
+    if (!points.empty()) {
+        const PointGrid grid(region, distance, points, oneCell);
+        const double reach = distance * distance;
+        forEachTarget(
+            a, region, distance, faces,
+            [&grid](const FacePlane& face) {
+                PointGrid::Cells cells;
+                return grid.cover(face.box, cells) && grid.holdsAny(cells);
+            },
+            [&](const Target& t, const FacePlane*) {
+                PointGrid::Cells cells;
+                if (!grid.cover(t.box, cells)) {
+                    return;
+                }
+                grid.forEachPoint(cells, [&](int i) {
+                    double bestSquared = reach;
+                    Point3d onto;
+                    if (!isNear[i] && nearestOn(t, points[i], bestSquared, onto)) {
+                        isNear[i] = 1;
+                    }
+                });
+            });
+    }
     std::vector<Vertex*> close;
-    for (Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
-        const Point3d p = v->point();
-        if (!meets(region, p)) {
-            continue;
-        }
-        bool found = false;
-        double bestSquared = distance * distance;
-        Point3d onto;
-        near(p, [&](int i) { found = nearestOn(targets[i], p, bestSquared, onto) || found; });
-        if (found) {
-            close.push_back(v);
+    std::vector<Point3d> closePoints;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        if (isNear[i]) {
+            close.push_back(candidates[i]);
+            closePoints.push_back(points[i]);
         }
     }
     report.nearVertices = static_cast<int>(close.size());
@@ -413,16 +459,12 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     // ones.
     std::vector<std::pair<const Face*, int>> alongFaces;
     {
-        std::vector<int> planes;
-        for (std::size_t i = 0; i < targets.size(); ++i) {
-            if (targets[i].kind == 2) {
-                planes.push_back(static_cast<int>(i));
-            }
+        // (normal x, place): sorted by x, then by place in `faces`.
+        std::vector<std::pair<double, int>> planes(faces.size());
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            planes[i] = {faces[i].plane.normal.x, static_cast<int>(i)};
         }
-        auto normalX = [&targets](int i) { return targets[i].plane.normal.x; };
-        std::sort(planes.begin(), planes.end(), [&](int i, int j) {
-            return normalX(i) < normalX(j) || (normalX(i) == normalX(j) && i < j);
-        });
+        std::sort(planes.begin(), planes.end());
         for (const Face* f = b.faceList(); f != nullptr && !planes.empty(); f = f->next()) {
             const Edge* head = f->edgeLoop();
             if (head == nullptr || !f->plane().isValid()) {
@@ -437,11 +479,11 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
             double bestGap = distance;
             for (const double sign : {1.0, -1.0}) {
                 const double x = sign * m.x;
-                auto first = std::lower_bound(planes.begin(), planes.end(), x - kNormalSpread,
-                                              [&](int i, double v) { return normalX(i) < v; });
-                for (auto it = first; it != planes.end() && normalX(*it) <= x + kNormalSpread;
-                     ++it) {
-                    const Target& t = targets[*it];
+                auto first = std::lower_bound(
+                    planes.begin(), planes.end(), x - kNormalSpread,
+                    [](const std::pair<double, int>& i, double v) { return i.first < v; });
+                for (auto it = first; it != planes.end() && it->first <= x + kNormalSpread; ++it) {
+                    const FacePlane& t = faces[it->second];
                     if (std::fabs(m % t.plane.normal) < kAligned || !boxesMeet(box, t.box)) {
                         continue;
                     }
@@ -451,8 +493,8 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
                         gap = std::max(gap, std::fabs(t.plane.dist(e->vertex()->point())));
                         e = e->next();
                     } while (e != head && gap <= distance);
-                    if (gap > 0.0 && (gap < bestGap || (gap == bestGap && *it < best))) {
-                        best = *it;
+                    if (gap > 0.0 && (gap < bestGap || (gap == bestGap && it->second < best))) {
+                        best = it->second;
                         bestGap = gap;
                     }
                 }
@@ -483,10 +525,18 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     std::vector<int> firstNormal(close.size() + 1, 0);
     // Visits (place, unit direction) for every edge at a close vertex and (place, normal) for
     // every face at one.
+    // Only faces whose boxes hold some close vertex can have one in their loops.
+    Box closeBox{Point3d(kHuge, kHuge, kHuge), Point3d(-kHuge, -kHuge, -kHuge)};
+    for (const Point3d& p : closePoints) {
+        for (int k = 0; k < 3; ++k) {
+            closeBox.lower[k] = std::min(closeBox.lower[k], p[k]);
+            closeBox.upper[k] = std::max(closeBox.upper[k], p[k]);
+        }
+    }
     auto forEachIncidence = [&](auto direction, auto normal) {
         for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
             const Edge* head = f->edgeLoop();
-            if (head == nullptr) {
+            if (head == nullptr || !boxesMeet(enlarged(f->interval(), 0.0), closeBox)) {
                 continue;
             }
             const Plane& plane = f->plane();
@@ -532,28 +582,64 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     }
 
     // Where each close vertex of B goes: the nearest vertex of A within the distance, else the
-    // nearest point on an edge it runs along, else on a face plane it runs along.
+    // nearest point on an edge it runs along, else on a face plane it runs along. The targets
+    // are visited in their order, each close vertex keeping the nearest of each kind (the first
+    // of equals), with the same cells as above.
+    struct Nearest {
+        double squared;
+        Point3d onto;
+        const Plane* plane;
+        bool found;
+    };
+    std::vector<Nearest> nearest(3 * close.size(),
+                                 Nearest{distance * distance, Point3d(), nullptr, false});
+    if (!close.empty()) {
+        const PointGrid grid(region, distance, closePoints, oneCell);
+        // A box two cells clear of every close vertex covers none of their cells: such targets
+        // (most, when few vertices are close) are passed over before their cells are found.
+        const double margin = 2.0 * grid.cellSide();
+        const Box reach = std::isfinite(margin)
+                              ? Box{closeBox.lower - Vector3d(margin, margin, margin),
+                                    closeBox.upper + Vector3d(margin, margin, margin)}
+                              : region;
+        forEachTarget(
+            a, region, distance, faces,
+            [&](const FacePlane& face) {
+                PointGrid::Cells cells;
+                return boxesMeet(face.box, reach) && grid.cover(face.box, cells) &&
+                       grid.holdsAny(cells);
+            },
+            [&](const Target& t, const FacePlane* face) {
+                PointGrid::Cells cells;
+                if (!boxesMeet(t.box, reach) || !grid.cover(t.box, cells)) {
+                    return;
+                }
+                grid.forEachPoint(cells, [&](int c) {
+                    const Incidence at{directions.data() + firstDirection[c],
+                                       directions.data() + firstDirection[c + 1],
+                                       normals.data() + firstNormal[c],
+                                       normals.data() + firstNormal[c + 1]};
+                    Nearest& n = nearest[3 * c + t.kind];
+                    if (runsAlong(t, at) && nearestOn(t, closePoints[c], n.squared, n.onto)) {
+                        n.found = true;
+                        n.plane = face != nullptr ? &face->plane : nullptr;
+                    }
+                });
+            });
+    }
     std::vector<Move> moves;
     for (std::size_t c = 0; c < close.size(); ++c) {
-        Vertex* v = close[c];
-        const Point3d p = v->point();
-        const Incidence at{directions.data() + firstDirection[c],
-                           directions.data() + firstDirection[c + 1],
-                           normals.data() + firstNormal[c], normals.data() + firstNormal[c + 1]};
-        Point3d onto;
-        int winner = -1;
-        for (int kind = 0; kind < 3 && winner < 0; ++kind) {
-            double bestSquared = distance * distance;
-            near(p, [&](int i) {
-                if (targets[i].kind == kind && runsAlong(targets[i], at) &&
-                    nearestOn(targets[i], p, bestSquared, onto)) {
-                    winner = i;
-                }
-            });
-        }
-        if (winner >= 0 && (onto.x != p.x || onto.y != p.y || onto.z != p.z)) {
-            moves.push_back({v, p, targets[winner].kind == 2 ? &targets[winner].plane : nullptr});
-            v->setPoint(onto);
+        const Point3d& p = closePoints[c];
+        for (int kind = 0; kind < 3; ++kind) {
+            const Nearest& n = nearest[3 * c + kind];
+            if (!n.found) {
+                continue;
+            }
+            if (n.onto.x != p.x || n.onto.y != p.y || n.onto.z != p.z) {
+                moves.push_back({close[c], p, n.plane});
+                close[c]->setPoint(n.onto);
+            }
+            break;
         }
     }
     // Which move (by its place in `moves`) took a vertex; the plane it went onto is the move's.
@@ -564,7 +650,7 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     }
     // The faces of B along faces of A go onto their planes, but for corners already moved.
     for (const auto& along : alongFaces) {
-        const Plane& plane = targets[along.second].plane;
+        const Plane& plane = faces[along.second].plane;
         const Edge* head = along.first->edgeLoop();
         const Edge* e = head;
         do {
