@@ -29,6 +29,11 @@ struct Run {
 };
 constexpr int kRuns = 3;
 constexpr Run kRunTable[kRuns] = {{0.0, 1000.0}, {0.0, 100.0}, {100.0, 1000.0}};
+// Where the first run's snapping moves nothing and every vertex of B near A is at least this
+// far from it (in gEpsAbs), the second run, snapping within less, would move nothing either, and
+// the third run's shift leaves each such vertex more than the shift away from A: those vertices
+// lie well clear of the engine's tolerance in every run, so the operands need no copies.
+constexpr double kFarFromEveryRun = 2.0 * kRunTable[kRuns - 1].shift;
 
 // Brings B into the shape a run intersects: shifted, then snapped onto A. The largest move
 // reported bounds how far any vertex of B went.
@@ -168,10 +173,11 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     // complement or onto the section's box would move the wrong thing. So do broken operands,
     // which the engine refuses.
     // Operands with nothing of B near A run once too, without copies: nothing would move or
-    // lie a hair off A, and a refusal there does not come from near coincidence. An empty answer
-    // that the boxes contradict is refused there; one that only the operands can contradict needs
-    // their copies, as a snapped run does.
-    // The unchanged result of an earlier operation was walked in full when it was made.
+    // lie a hair off A, and a refusal there does not come from near coincidence. So do operands
+    // whose near vertices all stay put and lie clear of A by more than any run changes. An empty
+    // answer that the boxes contradict is refused there; one that only the operands can contradict
+    // needs their copies, as a snapped run does. The unchanged result of an earlier operation was
+    // walked in full when it was made.
     auto walkable = [](const Body& body) { return body.isKnownSound() || isWalkableOperand(body); };
     bool plain = !bounded || engine.isSectionMode() || !walkable(*this) || !walkable(other);
     const EmptyAnswer empty =
@@ -182,7 +188,8 @@ Body Body::boolOper(Body& other, BoolOperType type) {
     try {
         if (!plain && empty != EmptyAnswer::kToCheck) {
             const SnapReport dry = snapOperand(other, *this, kRunTable[0].snap * gEpsAbs, false);
-            plain = dry.movedVertices == 0 && dry.nearVertices == 0;
+            plain = dry.movedVertices == 0 &&
+                    (dry.nearVertices == 0 || dry.nearestGap > kFarFromEveryRun * gEpsAbs);
             firstRunMovesNothing = dry.movedVertices == 0;
         }
     } catch (...) {

@@ -387,6 +387,7 @@ bool isWalkableOperand(const Body& body) {
 
 SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     SnapReport report;
+    report.nearestGap = distance;
     if (distance <= 0.0 || a.isNull() || b.isNull()) {
         return report;
     }
@@ -416,11 +417,10 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     // operations stop here, having found none. Each target is tried only against the vertices
     // in the cells its box covers; a face none of whose cells holds a vertex has its edges
     // passed over (their boxes lie inside the face's).
-    std::vector<char> isNear(points.size(), 0);
+    std::vector<double> nearestSquared(points.size(), distance * distance);
     const bool oneCell = points.size() <= kOneCellPoints;
     if (!points.empty()) {
         const PointGrid grid(region, distance, points, oneCell);
-        const double reach = distance * distance;
         forEachTarget(
             a, region, distance, faces,
             [&grid](const FacePlane& face) {
@@ -433,23 +433,23 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
                     return;
                 }
                 grid.forEachPoint(cells, [&](int i) {
-                    double bestSquared = reach;
                     Point3d onto;
-                    if (!isNear[i] && nearestOn(t, points[i], bestSquared, onto)) {
-                        isNear[i] = 1;
-                    }
+                    nearestOn(t, points[i], nearestSquared[i], onto);
                 });
             });
     }
     std::vector<Vertex*> close;
     std::vector<Point3d> closePoints;
+    double gapSquared = distance * distance;
     for (std::size_t i = 0; i < candidates.size(); ++i) {
-        if (isNear[i]) {
+        if (nearestSquared[i] < distance * distance) {
             close.push_back(candidates[i]);
             closePoints.push_back(points[i]);
+            gapSquared = std::min(gapSquared, nearestSquared[i]);
         }
     }
     report.nearVertices = static_cast<int>(close.size());
+    report.nearestGap = std::sqrt(gapSquared);
 
     // Faces of B that lie along a face of A: parallel, every corner within the distance of A's
     // plane, boxes meeting. Where such faces overlap without a corner of either inside the
@@ -502,6 +502,7 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
             if (best >= 0) {
                 alongFaces.push_back({f, best});
                 report.nearVertices += checkedLoopLength(head);
+                report.nearestGap = 0.0;
             }
         }
     }

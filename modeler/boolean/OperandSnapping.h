@@ -26,6 +26,9 @@ struct SnapReport {
     // Vertices of B within the distance of some vertex, edge or face plane of A, moved or not
     // (a corner near a face it does not run along stays where it is).
     int nearVertices = 0;
+    // The smallest distance from a vertex of B to what of A it is near (0 when a face of B lies
+    // along a face of A); the snapping distance when nothing is near.
+    double nearestGap = 0.0;
 };
 
 // Whether a body's structure can be walked (every loop closes and runs back through its

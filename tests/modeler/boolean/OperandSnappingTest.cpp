@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "modeler/boolean/OperandSnapping.h"
@@ -92,6 +93,49 @@ TEST(OperandSnapping, NudgedCopyGoesOntoItsTwinByEveryPath) {
         // planes, which pass a hair off the corners).
         EXPECT_LT(snapOperand(b, a, distance).largestMove, 1e-12);
     }
+}
+
+// A corner of B poking through a face of A by h, without running along it, is near A when h is
+// within the snapping distance and stays where it is; the report gives its distance (the
+// Boolean copies the operands for a retry only when that distance is small enough for a retry
+// to matter). A face of B lying along A's is near at no distance at all. Whichever way the
+// operation goes, A - B loses exactly the part of the tetrahedron inside A.
+TEST(OperandSnapping, NearCornersReportTheirDistance) {
+    const double distance = 1000.0 * gEpsAbs;
+    struct Case {
+        double h;
+        int near;
+        double gap;
+    };
+    const Case cases[] = {{5e-7, 1, 5e-7}, {3e-6, 1, 3e-6}, {8e-6, 1, 8e-6}, {2e-5, 0, distance}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "h " << c.h);
+        const Point3d corners[4] = {Point3d(0.2, 0.2, 0.3), Point3d(0.8, 0.25, 0.3),
+                                    Point3d(0.4, 0.8, 0.3), Point3d(0.47, 0.43, 1 + c.h)};
+        Body a = box(0, 0, 0, 1, 1, 1);
+        Body b = Body::tetrahedron(corners[0], corners[1], corners[2], corners[3]);
+        const SnapReport dry = snapOperand(b, a, distance, false);
+        EXPECT_EQ(dry.movedVertices, 0);
+        EXPECT_EQ(dry.nearVertices, c.near);
+        EXPECT_NEAR(dry.nearestGap, c.gap, 1e-12);
+
+        // The tetrahedron's volume, less the tip above the top face (similar, scaled by
+        // h / height), is what A loses.
+        const Vector3d u = corners[1] - corners[0];
+        const Vector3d v = corners[2] - corners[0];
+        const Vector3d w = corners[3] - corners[0];
+        const double tetra = std::fabs((u * v) % w) / 6.0;
+        const double share = c.h / (corners[3].z - corners[0].z);
+        const double inside = tetra * (1.0 - share * share * share);
+        Body r = a - b;
+        EXPECT_EQ(check(r), "");
+        EXPECT_NEAR(loopVolume(r), 1.0 - inside, 1e-9);
+    }
+    Body a = box(0, 0, 0, 2, 2, 1);
+    Body b = box(1, 1, 0.5, 3, 3, 1 + 1e-7);
+    const SnapReport along = snapOperand(b, a, distance, false);
+    EXPECT_GT(along.nearVertices, 0);
+    EXPECT_EQ(along.nearestGap, 0.0);
 }
 
 }  // namespace
