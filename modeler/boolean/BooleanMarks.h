@@ -40,12 +40,13 @@ inline constexpr unsigned kEdgeDeleted = 0x200;         // in a dropped loop
 inline constexpr unsigned kEdgePropagated = 0x100;      // the loop's mark went to its neighbours
 inline constexpr unsigned kEdgeAssembled = 0x80;        // the loop was kept or dropped
 inline constexpr unsigned kEdgeVisited = 0x40;          // reached by the hole bridging
+inline constexpr unsigned kEdgeSpliceSeen = 0x20;       // reached by the splicing's check
 
 inline constexpr unsigned kEdgeClassMarks =
     kEdgeInside | kEdgeOutside | kEdgeOnSame | kEdgeOnOpposite;
 inline constexpr unsigned kEdgeBooleanMarks = kEdgeClassMarks | kEdgeNew | kEdgeOnIntersection |
                                               kEdgeDeleted | kEdgePropagated | kEdgeAssembled |
-                                              kEdgeVisited;
+                                              kEdgeVisited | kEdgeSpliceSeen;
 
 // Vertices.
 inline constexpr unsigned kVertexUsed = 0x8000;   // used by a kept face

@@ -1,8 +1,8 @@
 #include <vector>
 
 #include "modeler/boolean/BooleanEngine.h"
+#include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/NewEdgeList.h"
-#include "modeler/boolean/PointerSet.h"
 #include "modeler/geometry/InternalCode.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -40,35 +40,56 @@ void BooleanEngine::spliceNewEdges(Face* f) {
         }
     }
     // Every loop of the face must now close on itself: two new edges that claimed the same
-    // place at a vertex would leave a loop running into another one.
-    PointerSet<Edge> seen;
-    auto check = [&](const Edge* start) {
-        if (start == nullptr || seen.contains(start)) {
+    // place at a vertex would leave a loop running into another one. The edges seen carry
+    // kEdgeSpliceSeen until the check is done; after a failure the operation is given up with
+    // them.
+    std::size_t seen = 0;
+    auto check = [&](Edge* start) {
+        if (start == nullptr || start->isFlagOn(kEdgeSpliceSeen)) {
             return;
         }
-        const Edge* e = start;
+        Edge* e = start;
         do {
-            if (!seen.insert(e) || e->next() == nullptr || e->next()->prev() != e ||
-                e->face() != f) {
+            if (e->isFlagOn(kEdgeSpliceSeen)) {
+                throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: loop runs into another");
+            }
+            e->setFlagOn(kEdgeSpliceSeen);
+            ++seen;
+            if (e->next() == nullptr || e->next()->prev() != e || e->face() != f) {
                 throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: loop runs into another");
             }
             e = e->next();
         } while (e != start);
     };
     check(f->edgeLoop());
-    for (const Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         check(e);
     }
-    if (seen.size() != oldLoop.size() + newEdges) {
+    if (seen != oldLoop.size() + newEdges) {
         // Edges cut off every loop: nothing would free them after the failure, so they leave
         // their rings and go now.
         for (Edge* e : oldLoop) {
-            if (!seen.contains(e)) {
+            if (e->isFlagOff(kEdgeSpliceSeen)) {
                 e->removePartner();
                 delete e;
             }
         }
         throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: edges cut off every loop");
+    }
+    // Every edge of the face was seen, on closed loops.
+    auto clear = [](Edge* start) {
+        if (start == nullptr || start->isFlagOff(kEdgeSpliceSeen)) {
+            return;
+        }
+        Edge* e = start;
+        do {
+            e->setFlagOff(kEdgeSpliceSeen);
+            e = e->next();
+        } while (e != start);
+    };
+    clear(f->edgeLoop());
+    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+        clear(e);
     }
 }
 
