@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "modeler/boolean/BooleanMarks.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
@@ -10,6 +11,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/LoopSelfContact.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "modeler/topology/Vertex.h"
 
@@ -20,6 +22,11 @@ namespace {
 // Normals of manifold neighbours at least this opposite make a fold of zero thickness; the
 // same limit as the validity check's.
 constexpr double kFoldedFlat = -0.9999999999;
+
+// An edge this close to the inside of another edge of its loop lies on it, in tolerances: the
+// engine merges what lies within one, and the triangulation (and so the validity check) cannot
+// cut apart edges a few tolerances apart; wider slivers are sound.
+constexpr double kSelfContact = 3.0;
 
 }  // namespace
 
@@ -35,7 +42,9 @@ const char* booleanResultFault(const Body& result) {
         }
         const int n = checkedLoopLength(head);
         const Edge* e = head;
+        bool changed = false;
         for (int i = 0; i < n; ++i, e = e->next()) {
+            changed = changed || e->isFlagOn(kEdgeNew);
             if (std::fabs(plane.dist(e->vertex()->point())) > gEpsAbs) {
                 return "boolean: a face bent out of its plane";
             }
@@ -46,6 +55,10 @@ const char* booleanResultFault(const Body& result) {
                     return "boolean: neighbours folded flat";
                 }
             }
+        }
+        // Only the faces the operation cut or joined can have come to touch themselves.
+        if (changed && loopTouchesItself(head, kSelfContact * gEpsAbs)) {
+            return "boolean: a face touching itself";
         }
     }
     return nullptr;
