@@ -42,9 +42,14 @@ const char* booleanResultFault(const Body& result) {
         }
         const int n = checkedLoopLength(head);
         const Edge* e = head;
-        bool changed = false;
+        // The box of the edges the operation made in this face: where it changed. Bridges to
+        // holes change nothing in the face's shape (and may run far).
+        Interval3d changed;
         for (int i = 0; i < n; ++i, e = e->next()) {
-            changed = changed || e->isFlagOn(kEdgeNew);
+            if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
+                changed += e->vertex()->point();
+                changed += e->next()->vertex()->point();
+            }
             if (std::fabs(plane.dist(e->vertex()->point())) > gEpsAbs) {
                 return "boolean: a face bent out of its plane";
             }
@@ -56,9 +61,12 @@ const char* booleanResultFault(const Body& result) {
                 }
             }
         }
-        // Only the faces the operation cut or joined can have come to touch themselves.
-        if (changed && loopTouchesItself(head, kSelfContact * gEpsAbs)) {
-            return "boolean: a face touching itself";
+        // Only the faces the operation cut or joined can have come to touch themselves, and only
+        // where it changed them.
+        if (!changed.isNull()) {
+            if (loopTouchesItself(head, kSelfContact * gEpsAbs, changed)) {
+                return "boolean: a face touching itself";
+            }
         }
     }
     return nullptr;

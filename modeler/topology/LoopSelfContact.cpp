@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Edge.h"
@@ -33,38 +34,49 @@ bool touchesInside(const Point3d& p, const Point3d& a, const Point3d& b, double 
 
 }  // namespace
 
-bool loopTouchesItself(const Edge* head, double tol) {
+bool loopTouchesItself(const Edge* head, double tol, const Interval3d& region) {
     const int n = checkedLoopLength(head);
     if (n < 4) {
         return false;
     }
-    std::vector<const Point3d*> points(static_cast<std::size_t>(n));
+    // Only what lies in the region (widened by tol) is looked at: one walk of the loop picks
+    // the vertices inside it and the edges whose boxes meet it.
+    Interval3d near = region;
+    for (int k = 0; k < 3; ++k) {
+        near.lower[k] -= tol;
+        near.upper[k] += tol;
+    }
+    std::vector<const Edge*> edges;
+    std::vector<const Edge*> vertices;
     const Edge* e = head;
     for (int k = 0; k < n; ++k, e = e->next()) {
-        points[k] = &e->vertex()->point();
+        const Point3d& a = e->vertex()->point();
+        const Point3d& b = e->next()->vertex()->point();
+        if (near & a) {
+            vertices.push_back(e);
+        }
+        if (near & Interval3d(a, b)) {
+            edges.push_back(e);
+        }
     }
-    // Edge k runs from points[k] to points[k + 1]. Edges by their lowest x, vertices by x: a
-    // sweep keeps the edges whose x-range (widened by tol) holds the current vertex.
-    std::vector<int> edges(static_cast<std::size_t>(n));
-    std::vector<int> vertices(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) {
-        edges[k] = k;
-        vertices[k] = k;
-    }
-    auto low = [&](int k) { return std::min(points[k]->x, points[(k + 1) % n]->x); };
-    auto high = [&](int k) { return std::max(points[k]->x, points[(k + 1) % n]->x); };
-    std::sort(edges.begin(), edges.end(), [&](int a, int b) { return low(a) < low(b); });
+    auto at = [](const Edge* x) -> const Point3d& { return x->vertex()->point(); };
+    auto low = [&](const Edge* x) { return std::min(at(x).x, at(x->next()).x); };
+    auto high = [&](const Edge* x) { return std::max(at(x).x, at(x->next()).x); };
+    // Edge x runs from at(x) to at(x->next()). Edges by their lowest x, vertices by x: a sweep
+    // keeps the edges whose x-range (widened by tol) holds the current vertex.
+    std::sort(edges.begin(), edges.end(),
+              [&](const Edge* x, const Edge* y) { return low(x) < low(y); });
     std::sort(vertices.begin(), vertices.end(),
-              [&](int a, int b) { return points[a]->x < points[b]->x; });
-    std::vector<int> active;
+              [&](const Edge* x, const Edge* y) { return at(x).x < at(y).x; });
+    std::vector<const Edge*> active;
     std::size_t nextEdge = 0;
-    for (int v : vertices) {
-        const Point3d& p = *points[v];
+    for (const Edge* v : vertices) {
+        const Point3d& p = at(v);
         while (nextEdge < edges.size() && low(edges[nextEdge]) <= p.x + tol) {
             active.push_back(edges[nextEdge++]);
         }
         for (std::size_t i = 0; i < active.size();) {
-            const int k = active[i];
+            const Edge* k = active[i];
             if (high(k) < p.x - tol) {
                 // Passed for good: later vertices lie farther right.
                 active[i] = active.back();
@@ -72,18 +84,17 @@ bool loopTouchesItself(const Edge* head, double tol) {
                 continue;
             }
             ++i;
-            if (k == v || (k + 1) % n == v) {
+            if (k == v || k->next() == v) {
                 continue;
             }
             // An edge at p lying along the inside of edge k: its other end also lies on the
             // inside of edge k. A sliver that narrows to a corner of the face (the other end at
             // an end of edge k) is sound, a stretch of edge lying on another edge's inside is
             // the loop running back along itself, whichever side the face is on.
-            const Point3d& a = *points[k];
-            const Point3d& b = *points[(k + 1) % n];
-            if (touchesInside(p, a, b, tol) &&
-                (touchesInside(*points[(v + n - 1) % n], a, b, tol) ||
-                 touchesInside(*points[(v + 1) % n], a, b, tol))) {
+            const Point3d& a = at(k);
+            const Point3d& b = at(k->next());
+            if (touchesInside(p, a, b, tol) && (touchesInside(at(v->prev()), a, b, tol) ||
+                                                touchesInside(at(v->next()), a, b, tol))) {
                 return true;
             }
         }

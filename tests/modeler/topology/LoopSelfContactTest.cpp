@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Vector3d.h"
@@ -97,12 +98,16 @@ TEST(LoopSelfContact, EdgesLyingOnOtherEdgesAreFound) {
             Body body;
             const Face* f = tilted ? makeLoop(body, c, tiltedU, tiltedV)
                                    : makeLoop(body, c, Vector3d::kXDir, Vector3d::kYDir);
-            EXPECT_EQ(loopTouchesItself(f->edgeLoop(), 3 * gEpsAbs), c.touches);
+            const Interval3d everywhere(Point3d(-10, -10, -10), Point3d(10, 10, 10));
+            EXPECT_EQ(loopTouchesItself(f->edgeLoop(), 3 * gEpsAbs, everywhere), c.touches);
             // Far below the offset nothing touches.
-            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), 0.1 * gEpsAbs));
+            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), 0.1 * gEpsAbs, everywhere));
+            // Away from the region asked about nothing is looked at.
+            const Interval3d away(Point3d(20, 20, 20), Point3d(30, 30, 30));
+            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), 3 * gEpsAbs, away));
         }
     }
-    EXPECT_FALSE(loopTouchesItself(nullptr, gEpsAbs));
+    EXPECT_FALSE(loopTouchesItself(nullptr, gEpsAbs, Interval3d(Point3d::kNull, 1.0)));
 }
 
 }  // namespace
