@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "modeler/boolean/BooleanMarks.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
@@ -10,6 +11,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/LoopSelfContact.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "modeler/topology/Vertex.h"
 
@@ -20,6 +22,11 @@ namespace {
 // Normals of manifold neighbours at least this opposite make a fold of zero thickness; the
 // same limit as the validity check's.
 constexpr double kFoldedFlat = -0.9999999999;
+
+// An edge this close to the inside of another edge of its loop lies on it, in tolerances: the
+// engine merges what lies within one, and the triangulation (and so the validity check) cannot
+// cut apart edges a few tolerances apart; wider slivers are sound.
+constexpr double kSelfContact = 3.0;
 
 }  // namespace
 
@@ -35,7 +42,14 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
         }
         const int n = checkedLoopLength(head);
         const Edge* e = head;
+        // The box of the edges the operation made in this face: where it changed. Bridges to
+        // holes change nothing in the face's shape (and may run far).
+        Interval3d changed;
         for (int i = 0; i < n; ++i, e = e->next()) {
+            if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
+                changed += e->vertex()->point();
+                changed += e->next()->vertex()->point();
+            }
             if (std::fabs(plane.dist(e->vertex()->point())) > gEpsAbs) {
                 return "boolean: a face bent out of its plane";
             }
@@ -45,6 +59,13 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
                 if (other.isValid() && !(plane.normal % other.normal > kFoldedFlat)) {
                     return "boolean: neighbours folded flat";
                 }
+            }
+        }
+        // Only the faces the operation cut or joined can have come to touch themselves, and only
+        // where it changed them.
+        if (!changed.isNull()) {
+            if (loopTouchesItself(head, kSelfContact * gEpsAbs, changed)) {
+                return "boolean: a face touching itself";
             }
         }
     }

@@ -10,7 +10,9 @@ class Body;
 // The last look at a Boolean's result before it reaches the caller, for the faults that
 // near-coincident operands leave when the engine decides wrongly without noticing: a face bent
 // out of its plane (a vertex merged with one a tolerance away), and two manifold neighbours
-// folded flat onto each other (a sliver of zero thickness). One walk over the loops.
+// folded flat onto each other (a sliver of zero thickness), and a face the operation cut or
+// joined whose loop runs back along itself (an edge lying on another edge of the loop, which no
+// triangulation covers once). One walk over the loops, and a sweep over each changed loop.
 // The text names the fault; null when the body passes. Faces carrying passedMark (when not 0)
 // passed this look before and are unchanged since: they are passed over (a fold between one
 // of them and a changed neighbour is still seen from the neighbour's side).

@@ -77,6 +77,23 @@ public:
     }
     bool isConvex(Edge* const* q) const { return firstFlatOrReflexCorner(q) < 0; }
 
+    // The corner of q that turns left least (or right most) in the projection.
+    int leastTurningCorner(Edge* const* q) const {
+        int least = 0;
+        double leastTurn = 0.0;
+        for (int k = 0; k < 4; ++k) {
+            const Point2d prev = at(q[(k + 3) % 4]);
+            const Point2d here = at(q[k]);
+            const Point2d next = at(q[(k + 1) % 4]);
+            const double turn = cross(here - prev, next - here);
+            if (k == 0 || turn < leastTurn) {
+                least = k;
+                leastTurn = turn;
+            }
+        }
+        return least;
+    }
+
     Point2d at(const Edge* e) const {
         const Point3d& p = e->vertex()->point();
         return Point2d(p[i_], p[j_]);
@@ -123,7 +140,9 @@ void Face::triangulate(OutputTriangleCallback* cb, TriangulationType type) const
             return;
         }
         // A quadrilateral has at most one reflex corner, and the diagonal from it stays inside.
-        const int k = flat < 0 ? 0 : flat;
+        // The corner that turns least is that one; the flatness limit cannot say which, since on
+        // a quadrilateral a few tolerances across every corner falls below it.
+        const int k = flat < 0 ? 0 : emit.leastTurningCorner(q);
         emit.triangle(q[k], q[(k + 1) % 4], q[(k + 2) % 4]);
         emit.triangle(q[(k + 2) % 4], q[(k + 3) % 4], q[k]);
         emit.finish();

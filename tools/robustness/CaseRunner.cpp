@@ -124,6 +124,9 @@ void checkResult(int op, const Body& result, const std::vector<Sample>& samples,
         const std::string hint = validityHint(result);
         outcome.failures.push_back("isValid: the result is not valid" +
                                    (hint.empty() ? std::string() : " (" + hint + ")"));
+        if (verbose) {
+            printOverlappingFaces(result);
+        }
     }
     outcome.volume = result.volume();
     outcome.measured = true;

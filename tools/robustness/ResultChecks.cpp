@@ -320,6 +320,44 @@ std::string validityHint(const Body& result) {
     return hint;
 }
 
+void printOverlappingFaces(const Body& result) {
+    for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
+        if (f->edgeLoop() == nullptr || std::fabs(f->plane().normal.length() - 1.0) > 1e-10) {
+            continue;
+        }
+        double perimeter = 0.0, area = 0.0;
+        Point3d centroid;
+        f->massProperties(result, true, true, perimeter, area, centroid);
+        TriangleAreaSum triangles;
+        try {
+            f->triangulate(&triangles, eTriangles);
+        } catch (ErrorCode) {
+            continue;
+        }
+        if (!(area > gEpsAbsSqrd) || std::fabs(triangles.sum - area) <= 1e-4 * area) {
+            continue;
+        }
+        // The loop in the face's plane: u along the first edge's direction, v = n × u.
+        const Vector3d n = f->plane().normal;
+        Vector3d u = f->edgeLoop()->vector();
+        u = (u - n * (u % n)).normalize();
+        const Vector3d v = n * u;
+        const Point3d& o = f->edgeLoop()->vertex()->point();
+        std::printf("  face %p: loop area %.17g, triangles %.17g, normal (%.17g, %.17g, %.17g)\n",
+                    static_cast<const void*>(f), area, triangles.sum, n.x, n.y, n.z);
+        const Edge* e = f->edgeLoop();
+        int steps = 0;
+        do {
+            const Vector3d d = e->vertex()->point() - o;
+            std::printf("    %p (%.17g, %.17g) off %.3g%s%s\n",
+                        static_cast<const void*>(e->vertex()), d % u, d % v,
+                        f->plane().dist(e->vertex()->point()), e->isBridge() ? " bridge" : "",
+                        e->isApprox() ? " approx" : "");
+            e = e->next();
+        } while (e != f->edgeLoop() && ++steps < kWalkLimit);
+    }
+}
+
 bool isNearSurface(const Body& body, const Point3d& p, double distance) {
     for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
         const Edge* head = f->edgeLoop();

@@ -23,6 +23,10 @@ bool isValidQuietly(const Body& result, bool report);
 // none of those looked at here): the validity check itself only answers yes or no.
 std::string validityHint(const Body& result);
 
+// Prints each face whose triangles' areas do not add up to its loop's area: its loop in the
+// face's plane, one vertex a line (for looking into a failing case).
+void printOverlappingFaces(const Body& result);
+
 // Whether p lies within distance of a face of the body (loops with bridge edges included).
 bool isNearSurface(const Body& body, const Point3d& p, double distance);
 

@@ -13,6 +13,7 @@
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Vertex.h"
+#include "tests/support/BodyChecker.h"
 #include "tests/support/BooleanTestSupport.h"
 #include "tests/support/ReferencePrimitives.h"
 
@@ -219,6 +220,153 @@ TEST(BooleanNearCoincidence, BoxesSharingTheirSidesDoNotIntersectInNothing) {
         EXPECT_GE(static_cast<int>(code), 1001);
         EXPECT_TRUE(isEmpty(a));
         EXPECT_TRUE(isEmpty(b));
+    }
+}
+
+// Grid placements nudged by 3e-8 to 3e-7 from the robustness tool's degenerate family, whose
+// results once failed the validity check: some face came out running back along itself (an
+// edge lying on the inside of another edge of its loop, a few tolerances off), or a tiny
+// quadrilateral face (sides about 1e-6) was cut into triangles across its reflex corner. Every
+// answer must now be a sound body, or a refusal with an internal code that leaves both operands
+// empty; where all three answer, the volume identities hold up to what the moves can sweep.
+struct PlacedCase {
+    const char* name;
+    int kindA;
+    int kindB;
+    int n;
+    Transf3d grid;
+    Nudge nudge;
+};
+
+Transf3d turns(const Vector3d& first, int q1, const Vector3d& second, int q2, const Vector3d& at) {
+    return Transf3d::translation(at) *
+           Transf3d::rotation(Line3d(Point3d::kNull, second), q2 * kHalfPi) *
+           Transf3d::rotation(Line3d(Point3d::kNull, first), q1 * kHalfPi);
+}
+
+const PlacedCase kPlacedCases[] = {
+    {"sphere, pipe n=12, tiny quadrilateral",
+     kSphere,
+     kPipe,
+     12,
+     turns(Vector3d::kZDir, 2, Vector3d::kZDir, 3, Vector3d(0, 0.5, 0.5)),
+     {{0.22037772699267033, -0.97472493999210863, 0.03667354363739931},
+      -7.8504670131842423e-09,
+      {5.2943649225652636e-09, -2.0273538077215503e-09, 3.3793981916511983e-10}}},
+    {"sphere, pipe n=12 nudged 3e-7, tiny quadrilateral",
+     kSphere,
+     kPipe,
+     12,
+     turns(Vector3d::kZDir, 1, Vector3d::kXDir, 3, Vector3d(0, 0.5, 0)),
+     {{0.10931860149069109, -0.61018340664998461, -0.78468188052046861},
+      2.8948198818753689e-07,
+      {1.9117826907904227e-07, -1.1691635479361852e-07, 1.1775280179065503e-07}}},
+    {"pipe, cone n=4, loop back along itself",
+     kPipe,
+     kCone,
+     4,
+     turns(Vector3d::kZDir, 3, Vector3d::kXDir, 1, Vector3d(-0.5, 0.75, -1)),
+     {{0.4551776994891612, 0.65972185934814587, -0.59798020885810266},
+      -7.2213882405364428e-09,
+      {1.2723751845228961e-08, 1.9484566207871566e-08, -1.2269655353712281e-08}}},
+    {"box, box, loop back along itself",
+     kBox,
+     kBox,
+     4,
+     turns(Vector3d::kZDir, 0, Vector3d::kYDir, 0, Vector3d(0, 0.25, 0)),
+     {{-0.99483458579591477, -0.099861971795211543, 0.018213552466311136},
+      2.8176274694489346e-08,
+      {-1.7630998400060543e-08, 1.0682832519963743e-08, 4.2254110908524414e-09}}},
+    {"box, cone n=16, loop back along itself",
+     kBox,
+     kCone,
+     16,
+     turns(Vector3d::kXDir, 2, Vector3d::kXDir, 0, Vector3d(-1, 0.25, 0.25)),
+     {{0.72975402801857614, -0.37417144775228917, -0.57223665233679255},
+      5.5238222628212917e-08,
+      {-4.5466246494005454e-08, 7.5282211532901895e-08, -8.3227572452035691e-09}}},
+    {"pipe, pipe n=15, loop back along itself",
+     kPipe,
+     kPipe,
+     15,
+     turns(Vector3d::kZDir, 1, Vector3d::kYDir, 3, Vector3d(0.75, 1, 1)),
+     {{0.04518316118367259, 0.25317478168436069, 0.96636484407522116},
+      1.0810477301129296e-08,
+      {5.8561139804003752e-08, 3.7292058320222003e-08, 1.9516687757608881e-08}}},
+};
+
+double surfaceArea(const Body& body) {
+    double area = 0.0;
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        area += f->area();
+    }
+    return area;
+}
+
+TEST(BooleanNearCoincidence, FacesRunningBackAlongThemselvesAreNeverAnswered) {
+    for (const PlacedCase& c : kPlacedCases) {
+        auto operands = [&c](Body& a, Body& b) {
+            a = referencePrimitive(c.kindA, c.n);
+            b = referencePrimitive(c.kindB, c.n);
+            b.transform(c.nudge.transf() * c.grid);
+        };
+        Body a, b;
+        operands(a, b);
+        const double va = loopVolume(a);
+        const double vb = loopVolume(b);
+        double slack = 1e-9 * (va + vb) + gEpsAbs * (surfaceArea(a) + surfaceArea(b));
+        const double areaB = surfaceArea(b);
+        double volume[3] = {0, 0, 0};
+        int answered = 0;
+        for (BoolOperType type : {eUnion, eDifference, eIntersection}) {
+            SCOPED_TRACE(testing::Message() << c.name << " type " << type);
+            operands(a, b);
+            try {
+                const Body r = a.boolOper(b, type);
+                EXPECT_EQ(checkBodyOfAnyShape(r), "");
+                EXPECT_TRUE(r.isValid());
+                volume[type] = loopVolume(r);
+                slack += 1.5 * lastBooleanNote().largestMove * areaB;
+                ++answered;
+            } catch (ErrorCode code) {
+                EXPECT_GE(static_cast<int>(code), 1001);
+                EXPECT_TRUE(isEmpty(a));
+                EXPECT_TRUE(isEmpty(b));
+            }
+        }
+        if (answered == 3) {
+            SCOPED_TRACE(c.name);
+            EXPECT_NEAR(volume[eUnion] + volume[eIntersection], va + vb, slack);
+            EXPECT_NEAR(volume[eDifference], va - volume[eIntersection], slack);
+        }
+    }
+}
+
+// The two boxes of the table above (2 x 1.6 x 1.2, the second shifted by 0.25 along y) have
+// exact answers from their extents; a sound answer is a box-like solid (Euler characteristic 2)
+// of that volume, up to what the moves of B sweep.
+TEST(BooleanNearCoincidence, NudgedBoxesAnswerTheirExtents) {
+    const double common = 2 * (1.6 - 0.25) * 1.2;
+    const double whole = 2 * 1.6 * 1.2;
+    const double expected[3] = {2 * whole - common, whole - common, common};
+    const PlacedCase& c = kPlacedCases[3];
+    for (BoolOperType type : {eUnion, eDifference, eIntersection}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        Body a = referencePrimitive(c.kindA, c.n);
+        Body b = referencePrimitive(c.kindB, c.n);
+        b.transform(c.nudge.transf() * c.grid);
+        const Body b0 = b.copy();
+        try {
+            const Body r = a.boolOper(b, type);
+            EXPECT_EQ(check(r), "");
+            EXPECT_TRUE(r.isValid());
+            // Exact for B as the run moved it (the retry may shift it): off by at most the
+            // volume the moves sweep.
+            const double slack = 1.5 * lastBooleanNote().largestMove * surfaceArea(b0) + 1e-9;
+            EXPECT_NEAR(loopVolume(r), expected[type], slack);
+        } catch (ErrorCode code) {
+            EXPECT_GE(static_cast<int>(code), 1001);
+        }
     }
 }
 

@@ -423,6 +423,53 @@ TEST(FaceTriangulationTest, NonConvexQuadrilateralIsCutAtItsReflexCorner) {
     }
 }
 
+// A quadrilateral a few micrometres across (a piece a Boolean leaves where near-coincident
+// faces cross) turns by less than the flatness limit at every corner, yet its reflex corner
+// must still be found: cut at another corner, the two triangles overlap outside the face. At
+// every scale and in every plane the triangles' unsigned areas add up to the face's area (the
+// shoelace area of the given points).
+TEST(FaceTriangulationTest, SmallNonConvexQuadrilateralsAreCutAtTheirReflexCorner) {
+    const std::vector<PolygonCase> darts = {
+        simple("dart", {Point2d(0, 0), Point2d(2, 1), Point2d(4, 0), Point2d(2, 3)}),
+        // From a sphere-pipe union of the robustness tool (reflex corner second, sides ~1e-6
+        // after scaling).
+        simple("kite", {Point2d(0, 0), Point2d(0.6024757, 0), Point2d(1.4860814, -0.4780892),
+                        Point2d(1.0316800, 0.6547647)}),
+    };
+    for (const PolygonCase& dart : darts) {
+        double shoelace = 0.0;
+        for (std::size_t i = 0; i < dart.points.size(); ++i) {
+            const Point2d& p = dart.points[i];
+            const Point2d& q = dart.points[(i + 1) % dart.points.size()];
+            shoelace += 0.5 * (p.x * q.y - q.x * p.y);
+        }
+        for (double scale : {1.0, 1e-3, 1e-5, 1e-6, 1e-7}) {
+            PolygonCase scaled = dart;
+            for (Point2d& p : scaled.points) {
+                p = Point2d(p.x * scale, p.y * scale);
+            }
+            for (const Frame& frame : frames()) {
+                SCOPED_TRACE(testing::Message() << dart.name << " scaled by " << scale
+                                                << " in the plane through " << frame.origin.x);
+                Body body;
+                Face* f = makeFace(body, scaled, frame);
+                Recorder r;
+                f->triangulate(&r, eTriangles);
+                ASSERT_EQ(r.polygons.size(), 2u);
+                double sum = 0.0;
+                for (const Recorder::Polygon& t : r.polygons) {
+                    const Point3d& a = t.corners[0]->vertex()->point();
+                    const Point3d& b = t.corners[1]->vertex()->point();
+                    const Point3d& c = t.corners[2]->vertex()->point();
+                    sum += 0.5 * ((b - a) * (c - a)).length();
+                }
+                const double area = shoelace * scale * scale;
+                EXPECT_NEAR(sum, area, 1e-6 * area);
+            }
+        }
+    }
+}
+
 TEST(FaceTriangulationTest, ConvexFlagIsTrustedForQuadrilaterals) {
     Body body;
     Face* f =
