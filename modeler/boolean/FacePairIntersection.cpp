@@ -204,7 +204,7 @@ private:
     // The class every point of the stretch's box has relative to the plane, kept clear of it
     // by margin; 0 when the box comes near the plane or crosses it.
     static int sideOfBox(const Plane& plane, const BooleanEngine::LoopRun& run, double margin) {
-        Point3d centre;
+        Point3d centre(0.0, 0.0, 0.0);
         double reach = 0.0;
         for (int i = 0; i < 3; ++i) {
             centre[i] = 0.5 * (run.lower[i] + run.upper[i]);
