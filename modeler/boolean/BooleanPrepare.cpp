@@ -62,11 +62,19 @@ bool isSoundFace(const Face* f, bool& balanced, Interval3d& box, double& sixVolu
 }
 
 // For an operand already known to be sound: only the marks and tags of the loop's edges are
-// cleared, and the box of its vertices gathered.
-void clearLoop(const Face* f, Interval3d& box) {
-    box = Interval3d::kNull;
+// cleared, and the box of its vertices gathered unless the face holds it.
+void clearLoop(const Face* f, Interval3d& box, bool gatherBox) {
     Edge* const head = f->edgeLoop();
     Edge* e = head;
+    if (!gatherBox) {
+        do {
+            e->setFlagOff(kEdgeBooleanMarks);
+            e->setTag(0);
+            e = e->next();
+        } while (e != head);
+        return;
+    }
+    box = Interval3d::kNull;
     do {
         box += e->vertex()->point();
         e->setFlagOff(kEdgeBooleanMarks);
@@ -132,7 +140,12 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
         for (Face* f = ops[x]->faceList(); f != nullptr; f = f->next()) {
             Interval3d box(0);
             if (known) {
-                clearLoop(f, box);
+                // A box the face holds is the one it answers with (buildActiveLists).
+                const bool held = f->intervalCache_ != nullptr;
+                if (held) {
+                    box = *f->intervalCache_;
+                }
+                clearLoop(f, box, !held);
             } else if (!isSoundFace(f, balanced, box, sixVolume)) {
                 throw eBadInput;
             }
