@@ -120,6 +120,11 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
         if (boundVolume && !isPlausibleResultVolume(type, volumeA, volumeB, volume)) {
             throwInternal(InternalCode::kImplausibleResult, "boolean: volume out of bounds");
         }
+        // Faces enclosing no volume (what touching operands may leave of an intersection) are
+        // not a solid; the sound answer there is empty, which the engine did not find.
+        if (boundVolume && !u.isNull() && !(volume > gEpsAbsSqrd)) {
+            throwInternal(InternalCode::kImplausibleResult, "boolean: a result without volume");
+        }
         a.modified();
         other.modified();
         engine.mergeCoplanarEntities(u);

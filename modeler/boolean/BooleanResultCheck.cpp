@@ -1,5 +1,6 @@
 #include "modeler/boolean/BooleanResultCheck.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "modeler/boolean/BooleanMarks.h"
@@ -28,6 +29,10 @@ constexpr double kFoldedFlat = -0.9999999999;
 // cut apart edges a few tolerances apart; wider slivers are sound.
 constexpr double kSelfContact = 3.0;
 
+// A changed face whose loop lies farther than this (in tolerances) from its cached plane has
+// its plane fitted again before the planarity check.
+constexpr double kRefitPlane = 0.1;
+
 }  // namespace
 
 const char* booleanResultFault(const Body& result, unsigned passedMark) {
@@ -45,14 +50,17 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
         // The box of the edges the operation made in this face: where it changed. Bridges to
         // holes change nothing in the face's shape (and may run far).
         Interval3d changed;
+        double farthest = 0.0;
         for (int i = 0; i < n; ++i, e = e->next()) {
             if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
                 changed += e->vertex()->point();
                 changed += e->next()->vertex()->point();
             }
-            if (std::fabs(plane.dist(e->vertex()->point())) > gEpsAbs) {
+            const double off = std::fabs(plane.dist(e->vertex()->point()));
+            if (off > gEpsAbs) {
                 return "boolean: a face bent out of its plane";
             }
+            farthest = std::max(farthest, off);
             const Edge* p = e->partner();
             if (p != e && p->partner() == e && p->face() != nullptr) {
                 const Plane& other = p->face()->plane();
@@ -62,9 +70,17 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
             }
         }
         // Only the faces the operation cut or joined can have come to touch themselves, and only
-        // where it changed them.
+        // where it changed them. Their cached planes may be those of a face they were merged
+        // from: fitted again to the loop as it is, a vertex may lie off it. Only a loop not
+        // quite on its cached plane can be that far off a fresh fit.
         if (!changed.isNull()) {
-            if (loopTouchesItself(head, kSelfContact * gEpsAbs, changed)) {
+            if (farthest > kRefitPlane * gEpsAbs) {
+                f->evaluatePlane();
+                if (!f->isPlanar(gEpsAbs)) {
+                    return "boolean: a face bent out of its plane";
+                }
+            }
+            if (loopTouchesItself(head, n, kSelfContact * gEpsAbs, changed)) {
                 return "boolean: a face touching itself";
             }
         }

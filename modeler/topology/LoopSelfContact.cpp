@@ -7,7 +7,6 @@
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Edge.h"
-#include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -34,9 +33,8 @@ bool touchesInside(const Point3d& p, const Point3d& a, const Point3d& b, double 
 
 }  // namespace
 
-bool loopTouchesItself(const Edge* head, double tol, const Interval3d& region) {
-    const int n = checkedLoopLength(head);
-    if (n < 4) {
+bool loopTouchesItself(const Edge* head, int n, double tol, const Interval3d& region) {
+    if (head == nullptr || n < 4) {
         return false;
     }
     // Only what lies in the region (widened by tol) is looked at: one walk of the loop picks

@@ -225,8 +225,10 @@ TEST(BooleanNearCoincidence, BoxesSharingTheirSidesDoNotIntersectInNothing) {
 
 // Grid placements nudged by 3e-8 to 3e-7 from the robustness tool's degenerate family, whose
 // results once failed the validity check: some face came out running back along itself (an
-// edge lying on the inside of another edge of its loop, a few tolerances off), or a tiny
-// quadrilateral face (sides about 1e-6) was cut into triangles across its reflex corner. Every
+// edge lying on the inside of another edge of its loop, a few tolerances off), a tiny
+// quadrilateral face (sides about 1e-6) was cut into triangles across its reflex corner, a
+// joined face was not planar within gEpsAbs about the plane fitted to its loop, or faces
+// enclosing no volume were handed back. Every
 // answer must now be a sound body, or a refusal with an internal code that leaves both operands
 // empty; where all three answer, the volume identities hold up to what the moves can sweep.
 struct PlacedCase {
@@ -285,6 +287,33 @@ const PlacedCase kPlacedCases[] = {
      {{0.72975402801857614, -0.37417144775228917, -0.57223665233679255},
       5.5238222628212917e-08,
       {-4.5466246494005454e-08, 7.5282211532901895e-08, -8.3227572452035691e-09}}},
+    // The union's joined face kept the plane of a piece it was merged from; fitted to its loop,
+    // a vertex lay 1.03e-8 off.
+    {"pipe, pipe n=12, joined face off its plane",
+     kPipe,
+     kPipe,
+     12,
+     turns(Vector3d::kYDir, 1, Vector3d::kZDir, 2, Vector3d(1, 1, 0.25)),
+     {{0.051708819250693504, 0.43968610130688851, -0.89666177030653405},
+      -1.4977757808879965e-08,
+      {1.6547455080201962e-08, -3.6188761034309998e-09, 1.9250151986780449e-08}}},
+    // Touching operands whose intersection came out as four faces enclosing 1e-21.
+    {"torus, cone n=4, intersection without volume",
+     kTorus,
+     kCone,
+     4,
+     turns(Vector3d::kZDir, 2, Vector3d::kXDir, 3, Vector3d(0.25, -0.75, 1)),
+     {{0.47723804575976858, -0.87825476876734998, -0.030206105621307738},
+      3.2305948905137867e-08,
+      {1.1664037273509416e-07, 1.5479120181990324e-07, -8.8081604477487508e-08}}},
+    {"torus, cone n=4, intersection without volume, again",
+     kTorus,
+     kCone,
+     4,
+     turns(Vector3d::kXDir, 3, Vector3d::kYDir, 0, Vector3d(-0.75, -0.25, -1)),
+     {{-0.20118609903959672, -0.75353102813468109, -0.62587150693374771},
+      -1.2507711285651332e-07,
+      {2.6666345531978562e-08, -8.6137242604298031e-08, 2.6420864651142845e-07}}},
     {"pipe, pipe n=15, loop back along itself",
      kPipe,
      kPipe,

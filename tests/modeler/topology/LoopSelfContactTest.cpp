@@ -8,6 +8,7 @@
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
+#include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/LoopSelfContact.h"
 #include "modeler/topology/Vertex.h"
@@ -99,15 +100,19 @@ TEST(LoopSelfContact, EdgesLyingOnOtherEdgesAreFound) {
             const Face* f = tilted ? makeLoop(body, c, tiltedU, tiltedV)
                                    : makeLoop(body, c, Vector3d::kXDir, Vector3d::kYDir);
             const Interval3d everywhere(Point3d(-10, -10, -10), Point3d(10, 10, 10));
-            EXPECT_EQ(loopTouchesItself(f->edgeLoop(), 3 * gEpsAbs, everywhere), c.touches);
+            EXPECT_EQ(loopTouchesItself(f->edgeLoop(), checkedLoopLength(f->edgeLoop()),
+                                        3 * gEpsAbs, everywhere),
+                      c.touches);
             // Far below the offset nothing touches.
-            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), 0.1 * gEpsAbs, everywhere));
+            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), checkedLoopLength(f->edgeLoop()),
+                                           0.1 * gEpsAbs, everywhere));
             // Away from the region asked about nothing is looked at.
             const Interval3d away(Point3d(20, 20, 20), Point3d(30, 30, 30));
-            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), 3 * gEpsAbs, away));
+            EXPECT_FALSE(loopTouchesItself(f->edgeLoop(), checkedLoopLength(f->edgeLoop()),
+                                           3 * gEpsAbs, away));
         }
     }
-    EXPECT_FALSE(loopTouchesItself(nullptr, gEpsAbs, Interval3d(Point3d::kNull, 1.0)));
+    EXPECT_FALSE(loopTouchesItself(nullptr, 0, gEpsAbs, Interval3d(Point3d::kNull, 1.0)));
 }
 
 }  // namespace
