@@ -141,9 +141,9 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
             Interval3d box(0);
             if (known) {
                 // A box the face holds is the one it answers with (buildActiveLists).
-                const bool held = f->intervalCache_ != nullptr;
+                const bool held = f->hasInterval();
                 if (held) {
-                    box = *f->intervalCache_;
+                    box = f->interval();
                 }
                 clearLoop(f, box, !held);
             } else if (!isSoundFace(f, balanced, box, sixVolume)) {
@@ -195,15 +195,16 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
             // A face far from the other operand keeps it into the result (nothing of the
             // operation reaches its loop), where the next operation finds it.
             Face* const f = faces_[x][i];
-            if (f->intervalCache_ == nullptr) {
-                f->intervalCache_ = new Interval3d(boxes[x][i]);
+            if (!f->hasInterval()) {
+                f->storeInterval(boxes[x][i]);
             }
-            if (!(*f->intervalCache_ & commonBox_)) {
+            const Interval3d& box = f->interval();
+            if (!(box & commonBox_)) {
                 f->setFlagOn(farFace);
                 cull(f, far);
                 continue;
             }
-            keys.emplace_back(f->intervalCache_->lower.x, f);
+            keys.emplace_back(box.lower.x, f);
         }
         // The order among equal keys follows the face list alone (never addresses), the
         // same in every run.

@@ -171,6 +171,10 @@ private:
     // Turns the loop of n edges (checked to close; negative: known to close) and the cached
     // plane round.
     void turn(int n);
+    // Whether the box is cached, and storing one that is known to be what evaluateInterval
+    // would compute.
+    bool hasInterval() const { return intervalCache_ != nullptr; }
+    void storeInterval(const Interval3d& box) const;
 
     Tag tag_;
     Edge* edgeLoop_;

@@ -107,6 +107,10 @@ void Face::evaluateInterval() const {
         throw eVertexPointerIsNull;
     }
     box.enlarge(10.0 * gEpsAbs);
+    storeInterval(box);
+}
+
+void Face::storeInterval(const Interval3d& box) const {
     if (intervalCache_ == nullptr) {
         intervalCache_ = new Interval3d(box);
     } else {
