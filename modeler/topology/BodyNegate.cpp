@@ -47,8 +47,8 @@ void Face::negate() {
 }
 
 void Face::turn(int n) {
-    if (planeCache_ != nullptr) {
-        *planeCache_ = -*planeCache_;
+    if ((cached_ & kPlaneCached) != 0) {
+        planeCache_ = -planeCache_;
     }
     turnLoop(edgeLoop_, n);
     deleteProjInterval();

@@ -8,16 +8,17 @@
 namespace Facetron {
 
 Face::Face()
-    : tag_(0),
+    : cached_(0),
+      tag_(0),
       edgeLoop_(nullptr),
       surface_(nullptr),
       next_(nullptr),
       prev_(nullptr),
-      planeCache_(nullptr),
-      intervalCache_(nullptr),
       projIntervalCache_(nullptr),
       color_(gDefaultColor),
-      attrib_(nullptr) {}
+      attrib_(nullptr),
+      intervalCache_(Interval3d::kNull),
+      planeCache_() {}
 
 Face::Face(Body* body) : Face(nullptr, nullptr, body) {}
 
@@ -51,12 +52,9 @@ Face& Face::operator=(const Face& other) {
     color_ = other.color_;
     attrib_ = other.attrib_;
     modified();
-    if (other.planeCache_ != nullptr) {
-        planeCache_ = new Plane(*other.planeCache_);
-    }
-    if (other.intervalCache_ != nullptr) {
-        intervalCache_ = new Interval3d(*other.intervalCache_);
-    }
+    cached_ = other.cached_;
+    intervalCache_ = other.intervalCache_;
+    planeCache_ = other.planeCache_;
     if (other.projIntervalCache_ != nullptr) {
         projIntervalCache_ = new IntInterval3d(*other.projIntervalCache_);
     }
@@ -67,23 +65,21 @@ Face& Face::operator=(const Face& other) {
 }
 
 Face::~Face() {
-    delete planeCache_;
-    delete intervalCache_;
     delete projIntervalCache_;
 }
 
 const Plane& Face::plane() const {
-    if (planeCache_ == nullptr) {
+    if ((cached_ & kPlaneCached) == 0) {
         evaluatePlane();
     }
-    return *planeCache_;
+    return planeCache_;
 }
 
 const Interval3d& Face::interval() const {
-    if (intervalCache_ == nullptr) {
+    if ((cached_ & kIntervalCached) == 0) {
         evaluateInterval();
     }
-    return *intervalCache_;
+    return intervalCache_;
 }
 
 void Face::setProjInterval(const IntInterval3d& box) {
@@ -95,13 +91,11 @@ void Face::setProjInterval(const IntInterval3d& box) {
 }
 
 void Face::deletePlane() const {
-    delete planeCache_;
-    planeCache_ = nullptr;
+    cached_ &= ~kPlaneCached;
 }
 
 void Face::deleteInterval() const {
-    delete intervalCache_;
-    intervalCache_ = nullptr;
+    cached_ &= ~kIntervalCached;
 }
 
 void Face::deleteProjInterval() {

@@ -2,6 +2,7 @@
 #define FACETRON_TOPOLOGY_FACE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #include "modeler/geometry/IntInterval3d.h"
@@ -173,19 +174,28 @@ private:
     void turn(int n);
     // Whether the box is cached, and storing one that is known to be what evaluateInterval
     // would compute.
-    bool hasInterval() const { return intervalCache_ != nullptr; }
+    bool hasInterval() const { return (cached_ & kIntervalCached) != 0; }
     void storeInterval(const Interval3d& box) const;
+    void storePlane(const Plane& plane) const;
 
+    // Which of the inline caches hold a value. The plane and the box live in the face itself:
+    // every face of a big body has both computed, and two small heap blocks per face, scattered
+    // over the heap, cost an allocation each and a cache miss on every look.
+    static constexpr std::uint8_t kPlaneCached = 0x1;
+    static constexpr std::uint8_t kIntervalCached = 0x2;
+
+    // Sits in the padding after the flag word.
+    mutable std::uint8_t cached_;
     Tag tag_;
     Edge* edgeLoop_;
     Surface* surface_;
     Face* next_;
     Face* prev_;
-    mutable Plane* planeCache_;
-    mutable Interval3d* intervalCache_;
     IntInterval3d* projIntervalCache_;
     Color color_;
     void* attrib_;
+    mutable Interval3d intervalCache_;
+    mutable Plane planeCache_;
 };
 
 // Debugging output on the standard output: the face's address and the start point of every

@@ -77,11 +77,7 @@ double Face::evaluatePlane() const {
         plane = Plane(normal / length, d / length);
         area = 0.5 * length;
     }
-    if (planeCache_ == nullptr) {
-        planeCache_ = new Plane(plane);
-    } else {
-        *planeCache_ = plane;
-    }
+    storePlane(plane);
     return area;
 }
 
@@ -111,11 +107,13 @@ void Face::evaluateInterval() const {
 }
 
 void Face::storeInterval(const Interval3d& box) const {
-    if (intervalCache_ == nullptr) {
-        intervalCache_ = new Interval3d(box);
-    } else {
-        *intervalCache_ = box;
-    }
+    intervalCache_ = box;
+    cached_ |= kIntervalCached;
+}
+
+void Face::storePlane(const Plane& plane) const {
+    planeCache_ = plane;
+    cached_ |= kPlaneCached;
 }
 
 }  // namespace Facetron
