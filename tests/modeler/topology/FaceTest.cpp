@@ -263,6 +263,35 @@ TEST(FaceTest, AssignmentCopiesFieldsAndOwnsItsCaches) {
     EXPECT_EQ(f->projInterval()->upper, IntPoint3d(1, 1, 1));
 }
 
+TEST(FaceTest, AssignmentTakesTheSourcesCachesAndDropsTheTargets) {
+    // The target's own plane and box describe its old loop: after taking another loop they
+    // must go, whether or not the source holds caches of its own.
+    Body b;
+    Face* f = polygonFace(b, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    Face* k = polygonFace(b, {{0, 0, 5}, {0, 1, 5}, {1, 1, 5}});
+    Face g(*k);
+    EXPECT_NEAR(g.plane().normal.z, -1.0, 1e-12);
+    EXPECT_EQ(g.interval().lower.z, 5.0 - 10.0 * gEpsAbs);
+    f->modified();
+    g = *f;
+    EXPECT_NEAR(g.plane().normal.z, 1.0, 1e-12);
+    EXPECT_NEAR(g.plane().d, 0.0, 1e-12);
+    EXPECT_EQ(g.interval().upper.z, 10.0 * gEpsAbs);
+
+    // With caches in the source, the target answers with the same values, also after the
+    // source drops its own and its loop moves.
+    Face* h = polygonFace(b, {{0, 0, 2}, {2, 0, 2}, {2, 3, 2}});
+    const Interval3d box = h->interval();
+    const double d = h->plane().d;
+    g = *h;
+    h->modified();
+    h->edgeLoop()->vertex()->setPoint(Point3d(0, 0, 7));
+    EXPECT_EQ(g.interval().upper.y, box.upper.y);
+    EXPECT_EQ(g.interval().upper.z, box.upper.z);
+    EXPECT_EQ(g.plane().d, d);
+    EXPECT_EQ(h->interval().upper.z, 7.0 + 10.0 * gEpsAbs);
+}
+
 TEST(FaceTest, EdgeCountThrowsOnABrokenLoop) {
     Body b;
     Face* f = polygonFace(b, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
