@@ -222,13 +222,14 @@ Body Body::boolOper(Body& other, BoolOperType type) {
         Body originalB = other.copy();
         for (int attempt = 0;; ++attempt) {
             const bool last = attempt + 1 == kRuns;
+            // The first run's snapping was already tried dry when it moves nothing.
+            const bool snaps = attempt != 0 || !firstRunMovesNothing;
             note.attempts = attempt + 1;
             note.snapDistance = kRunTable[attempt].snap * gEpsAbs;
             note.shift = kRunTable[attempt].shift * gEpsAbs;
             try {
-                const SnapReport moved = attempt == 0 && firstRunMovesNothing
-                                             ? SnapReport()
-                                             : prepareOperand(other, *this, kRunTable[attempt]);
+                const SnapReport moved =
+                    snaps ? prepareOperand(other, *this, kRunTable[attempt]) : SnapReport();
                 note.movedVertices = moved.movedVertices;
                 note.largestMove = moved.largestMove;
                 Body result = runBoolean(*this, other, type, bounded);
@@ -238,7 +239,7 @@ Body Body::boolOper(Body& other, BoolOperType type) {
                 if (result.isNull() && empty == EmptyAnswer::kToCheck) {
                     // The operands as this run saw them: B moved again, the same way.
                     Body snappedB = originalB.copy();
-                    if (attempt != 0 || !firstRunMovesNothing) {
+                    if (snaps) {
                         prepareOperand(snappedB, originalA, kRunTable[attempt]);
                     }
                     if (emptyResultContradicts(type, originalA, snappedB)) {
