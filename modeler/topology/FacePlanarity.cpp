@@ -15,11 +15,15 @@ bool Face::isPlanar(double tol) const {
     if (!pl.isValid()) {
         return false;
     }
-    // plane() has walked the loop already, so it closes and every vertex is there.
+    // The plane may be a cached one, made before the loop was broken: a loop that does not
+    // close, or an edge without a vertex, is not planar.
     const int n = checkedLoopLength(edgeLoop_);
     const Edge* e = edgeLoop_;
+    if (n < 0) {
+        return false;
+    }
     for (int i = 0; i < n; ++i, e = e->next()) {
-        if (pl.dist(e->vertex()->point()) > tol) {
+        if (e->vertex() == nullptr || pl.dist(e->vertex()->point()) > tol) {
             return false;
         }
     }
