@@ -11,6 +11,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/KnownSoundCheck.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -38,10 +39,7 @@ bool isSoundFace(const Face* f, bool& balanced, Interval3d& box, double& sixVolu
             const Point3d& p = e->vertex()->point();
             box += p;
             if (apex != nullptr && before->vertex() != nullptr) {
-                const Point3d& a = apex->point();
-                const Point3d& q = before->vertex()->point();
-                fan +=
-                    Vector3d(a.x, a.y, a.z) % (Vector3d(q.x, q.y, q.z) * Vector3d(p.x, p.y, p.z));
+                fan += sixFanTerm(apex->point(), before->vertex()->point(), p);
             }
             int sameWay = 0;
             const int members = walkRing(e, sameWay);

@@ -11,6 +11,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/FlagMasks.h"
+#include "modeler/topology/KnownSoundCheck.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -134,6 +135,8 @@ Body Body::cone(const Line3d& axis, const Vector3d& baseNormal, double radius1, 
     if (topFace != nullptr) {
         topFace->setFlagOn(kFaceTopCapMark);
     }
+    // Operations on the cone (and on its copies) need not check it again.
+    markKnownSoundWhenChecked(body);
     return body;
 }
 

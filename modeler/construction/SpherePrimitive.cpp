@@ -9,6 +9,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/KnownSoundCheck.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -66,6 +67,8 @@ Body Body::sphere(const Point3d& center, double radius, int approx) {
         }
     }
     body.translate(center - Point3d::kNull);
+    // Operations on the sphere (and on its copies) need not check it again.
+    markKnownSoundWhenChecked(body);
     return body;
 }
 

@@ -132,6 +132,12 @@ Body Body::copy() const {
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {
         Face* nf = new Face(*f);
         nf->setEdgeLoop(nullptr);
+        // The copy's loop runs through the same points: the box the face holds is the copy's
+        // as it stands. (Not so its plane, which may have been turned or taken over from a
+        // merged face and differ from a fit of the loop by rounding.)
+        if (f->hasInterval()) {
+            nf->storeInterval(f->intervalCache_);
+        }
         append(result.faceList_, faceTail, nf);
         nf->setSurface(copyOf(f->surface()));
         const int n = checkedLoopLength(f->edgeLoop());

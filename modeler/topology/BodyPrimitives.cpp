@@ -8,6 +8,7 @@
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/KnownSoundCheck.h"
 #include "modeler/topology/MakeEdge.h"
 #include "modeler/topology/Vertex.h"
 
@@ -35,6 +36,8 @@ Body Body::box(const Point3d& corner, const Vector3d& size) {
     for (Face* f = body.faceList(); f != nullptr; f = f->next()) {
         f->setFlagOn(kFaceConvexFlag);
     }
+    // Operations on the box (and on its copies) need not check it again.
+    markKnownSoundWhenChecked(body);
     return body;
 }
 
@@ -62,6 +65,7 @@ Body Body::tetrahedron(const Point3d& a, const Point3d& b, const Point3d& c, con
     me(f1, f2, vb, vd);
     me(f2, f3, vc, vd);
     me(f3, f1, va, vd);
+    markKnownSoundWhenChecked(body);
     return body;
 }
 

@@ -1,6 +1,6 @@
-// A Boolean's result remembers that it is sound, with its volume, so that the next operation
-// on it skips the walk that checks it. Results must not depend on that, and every change to the
-// body must make it forget.
+// A Boolean's result, and a primitive, remember that they are sound, with their volume, so that
+// the next operation on them skips the walk that checks them. Results must not depend on that, and
+// every change to the body must make it forget.
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ double polygonArea(double r, int n) {
 // A plate drilled hole by hole (holes in rows, so that facets of a new hole line up with the
 // holes before it along the plate's long loop), a boss added and pocketed, then cut by a plane.
 // forget: every intermediate result is told it changed before it is used again, so that each
-// operation checks it in full.
+// operation checks it in full; forgetTools: so is every primitive it is machined with.
 struct Step {
     Body part;
     std::vector<double> volumes;
@@ -50,9 +50,15 @@ struct Step {
     std::vector<bool> known;
 };
 
-Step machinedPart(bool forget) {
+Step machinedPart(bool forget, bool forgetTools) {
     Step s;
-    s.part = Body::box(Point3d(0, 0, 0), Vector3d(100, 60, 10));
+    auto tool = [forgetTools](Body b) {
+        if (forgetTools) {
+            b.modified();
+        }
+        return b;
+    };
+    s.part = tool(Body::box(Point3d(0, 0, 0), Vector3d(100, 60, 10)));
     auto record = [&]() {
         s.known.push_back(s.part.isKnownSound());
         s.knownVolumes.push_back(s.part.knownVolume());
@@ -63,15 +69,15 @@ Step machinedPart(bool forget) {
     };
     for (int i = 0; i < 6; ++i) {
         for (int j = 0; j < 3; ++j) {
-            s.part -= drill(8.0 + 14.0 * i, 10.0 + 20.0 * j, 3.0, 64);
+            s.part -= tool(drill(8.0 + 14.0 * i, 10.0 + 20.0 * j, 3.0, 64));
             record();
         }
     }
-    s.part += Body::cylinder(Line3d(Point3d(92, 30, 10), Vector3d(0, 0, 10)), 6.0, 32);
+    s.part += tool(Body::cylinder(Line3d(Point3d(92, 30, 10), Vector3d(0, 0, 10)), 6.0, 32));
     record();
-    s.part -= Body::box(Point3d(90, 20, 5), Vector3d(20, 20, 20));
+    s.part -= tool(Body::box(Point3d(90, 20, 5), Vector3d(20, 20, 20)));
     record();
-    s.part *= Body::box(Point3d(-1, -1, -1), Vector3d(99, 62, 30));
+    s.part *= tool(Body::box(Point3d(-1, -1, -1), Vector3d(99, 62, 30)));
     record();
     s.part.section(Plane(Point3d(50, 30, 3), Vector3d(0.1, -0.2, 1.0) * (1.0 / std::sqrt(1.05))));
     record();
@@ -79,13 +85,17 @@ Step machinedPart(bool forget) {
 }
 
 TEST(BooleanKnownSound, ChainedResultsDoNotDependOnTheSkippedCheck) {
-    const Step fast = machinedPart(false);
-    const Step full = machinedPart(true);
+    const Step fast = machinedPart(false, false);
+    const Step full = machinedPart(true, false);
+    const Step fullTools = machinedPart(true, true);
     EXPECT_EQ(printed(fast.part), printed(full.part));
+    EXPECT_EQ(printed(fast.part), printed(fullTools.part));
     ASSERT_EQ(fast.volumes.size(), full.volumes.size());
+    ASSERT_EQ(fast.volumes.size(), fullTools.volumes.size());
     for (size_t i = 0; i < fast.volumes.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(fast.volumes[i], full.volumes[i]);
+        EXPECT_EQ(fast.volumes[i], fullTools.volumes[i]);
         // The remembered volume is the one the mass properties find.
         EXPECT_TRUE(fast.known[i]);
         EXPECT_NEAR(fast.knownVolumes[i], fast.volumes[i], 1e-9 * fast.volumes[i]);
@@ -175,10 +185,10 @@ TEST(BooleanKnownSound, EveryChangeForgetsAndCopiesRemember) {
 }
 
 TEST(BooleanKnownSound, OnlyAFullyCheckedResultIsKnown) {
-    // A new primitive, a union with an empty body (given back without any walk), a restored
-    // body and a negated operand's result are not known to be sound.
-    EXPECT_FALSE(Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)).isKnownSound());
+    // A union with an empty body (given back without any walk), a restored body and a negated
+    // operand's result are not known to be sound.
     Body a = Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1));
+    a.modified();
     Body empty;
     EXPECT_FALSE((a + empty).isKnownSound());
 

@@ -269,12 +269,15 @@ TEST(BooleanRules, SectionRefusesANormalThatIsNotUnit) {
 
 // A body whose loop links disagree is refused, and both operands are consumed all the same;
 // what is left is freed by the next operation (or at exit: the sanitizer build checks leaks).
+// Whoever edits entities directly says so (modified()): a primitive is otherwise known to be
+// sound and not checked again.
 TEST(BooleanRules, OperandsAreEmptyAfterAFailure) {
     for (int op = 0; op < 3; ++op) {
         Body a = box(0, 0, 0, 2, 2, 2);
         Body b = box(1, 1, 1, 3, 3, 3);
         Edge* const e = b.faceList()->edgeLoop();
         e->next()->setPrev(e->next());
+        b.modified();
         try {
             a.boolOper(b, static_cast<BoolOperType>(op));
             ADD_FAILURE() << "no error";

@@ -91,6 +91,8 @@ TEST(FaceNegate, FacesWithoutEdgesAndBrokenLoops) {
     Edge* e = f->edgeLoop();
     Edge* wrong = e->next()->next();
     e->next()->setPrev(wrong);
+    // Edited directly: the body is no longer known to be sound.
+    b.modified();
     EXPECT_THROW(f->negate(), ErrorCode);
     EXPECT_THROW(b.negate(), ErrorCode);
     e->next()->setPrev(e);
