@@ -172,7 +172,9 @@ private:
     // Steps of prepare. Checks both operands' loops and rings, gathering their faces, the
     // faces' boxes and the operands' volumes.
     void checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]);
-    // Clears the marks and tags of both operands' faces, vertices and geometry.
+    // Clears the marks and tags of face f of operand x (done as checkOperands passes it).
+    static void clearFaceMarks(Face* f, int x);
+    // Clears the marks and tags of both operands' vertices and geometry.
     void clearMarks();
     // Culls the faces that miss the common box and sorts the rest into the active lists.
     void buildActiveLists(const std::vector<Interval3d> boxes[2]);

@@ -131,22 +131,29 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
     bool balanced = true;
     for (int x = 0; x < 2; ++x) {
         faces_[x].clear();
-        // The unchanged result of an earlier operation passed these checks when it was made
-        // (with every ring balanced) and brought its volume along.
+        // The unchanged result of an earlier operation, or a primitive, passed these checks
+        // when it was made (with every ring balanced) and brought its volume along.
         const bool known = ops[x]->isKnownSound();
         double sixVolume = 0.0;
         for (Face* f = ops[x]->faceList(); f != nullptr; f = f->next()) {
             Interval3d box(0);
+            const bool held = f->hasInterval();
             if (known) {
-                // A box the face holds is the one it answers with (buildActiveLists).
-                const bool held = f->hasInterval();
-                if (held) {
-                    box = f->interval();
-                }
                 clearLoop(f, box, !held);
             } else if (!isSoundFace(f, balanced, box, sixVolume)) {
                 throw eBadInput;
             }
+            // A box the face holds is the one it answers with; otherwise the one gathered here
+            // is the same as it would compute, and the face keeps it. A face far from the other
+            // operand keeps it into the result (nothing of the operation reaches its loop),
+            // where the next operation finds it.
+            if (held) {
+                box = f->interval();
+            } else {
+                f->storeInterval(box);
+            }
+            // The face's own marks are cleared while it is at hand (clearMarks does the rest).
+            clearFaceMarks(f, x);
             faces_[x].push_back(f);
             boxes[x].push_back(box);
         }
@@ -156,21 +163,22 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
     verticesMerged_ = false;
 }
 
+void BooleanEngine::clearFaceMarks(Face* f, int x) {
+    f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
+                  kFaceMayHoldBridge | kFaceFar | kFaceFarInSound);
+    f->setFlagOn(kFaceLoopsConnected);
+    if (x == 0) {
+        f->setFlagOn(kFaceOfFirstOperand);
+    }
+    f->setTag(0);
+}
+
 void BooleanEngine::clearMarks() {
     for (int x = 0; x < 2; ++x) {
         Body& body = *operands_[x];
         active_[x] = sentinel_;
         body.setSurfaceFlags(kOff, kGeometryUsed);
         body.setCurveFlags(kOff, kGeometryUsed);
-        for (Face* f : faces_[x]) {
-            f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
-                          kFaceMayHoldBridge | kFaceFar | kFaceFarInSound);
-            f->setFlagOn(kFaceLoopsConnected);
-            if (x == 0) {
-                f->setFlagOn(kFaceOfFirstOperand);
-            }
-            f->setTag(0);
-        }
         // A vertex's tag forwards it to the vertex it was merged into on the intersection.
         for (Vertex* v = body.vertexList(); v != nullptr; v = v->next()) {
             v->setFlagOff(kVertexBooleanMarks);
@@ -188,15 +196,10 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
             operands_[x]->isKnownSound() ? kFaceFar | kFaceFarInSound : kFaceFar;
         keys.clear();
         for (size_t i = 0; i < faces_[x].size(); ++i) {
-            // A box the face already holds is the one it answers with; otherwise the one
-            // gathered by the check is the same as it would compute, and the face keeps it.
-            // A face far from the other operand keeps it into the result (nothing of the
-            // operation reaches its loop), where the next operation finds it.
+            // The face's box, as the check left it with the face: only faces culled here are
+            // looked at again.
             Face* const f = faces_[x][i];
-            if (!f->hasInterval()) {
-                f->storeInterval(boxes[x][i]);
-            }
-            const Interval3d& box = f->interval();
+            const Interval3d& box = boxes[x][i];
             if (!(box & commonBox_)) {
                 f->setFlagOn(farFace);
                 cull(f, far);
