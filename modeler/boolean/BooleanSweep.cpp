@@ -194,9 +194,11 @@ public:
     }
 
 private:
+    // The cell of floor(c), clamped, without calling floor: for c >= 1 the conversion
+    // truncates to the same integer, and floor(c) >= count exactly when c >= count.
     int cellOf(double x, int k) const {
-        const double c = std::floor((x - origin_[k]) * scale_[k]);
-        if (!(c > 0.0)) {
+        const double c = (x - origin_[k]) * scale_[k];
+        if (!(c >= 1.0)) {
             return 0;
         }
         return c >= count_[k] ? count_[k] - 1 : static_cast<int>(c);
