@@ -331,7 +331,8 @@ std::vector<FacePlane> facePlanesNear(const Body& a, const Box& region, double d
 // Visits the targets of A in a fixed order: A's vertices in the region, then the edges of the
 // loops of the faces listed, then their planes (with their faces; none for the others). Edges whose
 // boxes miss the region are visited too; the search passes them over. `edgesWanted(face)` may pass
-// over a face's edges, when nothing lies in its box.
+// over a face's edges, when nothing lies in its box; its plane (whose box is the face's) is then
+// passed over as well.
 template <typename EdgesWanted, typename Visit>
 void forEachTarget(const Body& a, const Box& region, double distance,
                    const std::vector<FacePlane>& faces, EdgesWanted edgesWanted, Visit visit) {
@@ -342,10 +343,13 @@ void forEachTarget(const Body& a, const Box& region, double distance,
                   static_cast<const FacePlane*>(nullptr));
         }
     }
-    for (const FacePlane& face : faces) {
+    std::vector<bool> wanted(faces.size(), false);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        const FacePlane& face = faces[i];
         if (!edgesWanted(face)) {
             continue;
         }
+        wanted[i] = true;
         const Edge* head = face.face->edgeLoop();
         const Edge* e = head;
         do {
@@ -356,10 +360,86 @@ void forEachTarget(const Body& a, const Box& region, double distance,
             e = e->next();
         } while (e != head);
     }
-    for (const FacePlane& face : faces) {
-        visit(Target{Point3d(), Point3d(), face.plane, face.box, 2}, &face);
+    for (std::size_t i = 0; i < faces.size(); ++i) {
+        if (wanted[i]) {
+            visit(Target{Point3d(), Point3d(), faces[i].plane, faces[i].box, 2}, &faces[i]);
+        }
     }
 }
+
+// A's face planes as (normal x, place in the list) pairs in ascending order, and the first
+// pair at or above a value: a counting sort into about one bucket per plane by x (monotone in
+// x, so the buckets come in order), each bucket sorted on its own, gives the very order a sort
+// of all pairs gives, and a bucket tells where to start looking. Normals that are not numbers
+// fall back to a sort and a binary search.
+class PlanesByNormalX {
+public:
+    explicit PlanesByNormalX(const std::vector<FacePlane>& faces) : pairs_(faces.size()) {
+        lower_ = kHuge;
+        double upper = -kHuge;
+        bool numbers = true;
+        for (std::size_t i = 0; i < faces.size(); ++i) {
+            const double x = faces[i].plane.normal.x;
+            pairs_[i] = {x, static_cast<int>(i)};
+            numbers = numbers && std::isfinite(x);
+            lower_ = std::min(lower_, x);
+            upper = std::max(upper, x);
+        }
+        buckets_ = numbers && !pairs_.empty() ? static_cast<int>(pairs_.size()) : 0;
+        if (buckets_ == 0) {
+            std::sort(pairs_.begin(), pairs_.end());
+            return;
+        }
+        perBucket_ = upper > lower_ ? buckets_ / (upper - lower_) : 0.0;
+        start_.assign(buckets_ + 1, 0);
+        for (const auto& p : pairs_) {
+            ++start_[bucket(p.first) + 1];
+        }
+        for (int b = 0; b < buckets_; ++b) {
+            start_[b + 1] += start_[b];
+        }
+        std::vector<std::pair<double, int>> sorted(pairs_.size());
+        std::vector<int> fill(start_.begin(), start_.end() - 1);
+        for (const auto& p : pairs_) {
+            sorted[fill[bucket(p.first)]++] = p;
+        }
+        for (int b = 0; b < buckets_; ++b) {
+            if (start_[b + 1] - start_[b] > 1) {
+                std::sort(sorted.begin() + start_[b], sorted.begin() + start_[b + 1]);
+            }
+        }
+        pairs_.swap(sorted);
+    }
+
+    const std::vector<std::pair<double, int>>& pairs() const { return pairs_; }
+
+    // The first pair whose x is not below v.
+    std::vector<std::pair<double, int>>::const_iterator lowerBound(double v) const {
+        const auto below = [](const std::pair<double, int>& i, double w) { return i.first < w; };
+        if (buckets_ == 0 || !(v > lower_)) {
+            return buckets_ == 0 ? std::lower_bound(pairs_.begin(), pairs_.end(), v, below)
+                                 : pairs_.begin();
+        }
+        // Every pair in an earlier bucket than v's lies below v.
+        auto it = pairs_.begin() + start_[bucket(v)];
+        while (it != pairs_.end() && it->first < v) {
+            ++it;
+        }
+        return it;
+    }
+
+private:
+    int bucket(double x) const {
+        const double b = (x - lower_) * perBucket_;
+        return b >= buckets_ - 1 ? buckets_ - 1 : static_cast<int>(b);
+    }
+
+    std::vector<std::pair<double, int>> pairs_;
+    double lower_ = 0.0;
+    double perBucket_ = 0.0;
+    int buckets_ = 0;
+    std::vector<int> start_;
+};
 
 struct Move {
     Vertex* vertex;
@@ -460,11 +540,8 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     std::vector<std::pair<const Face*, int>> alongFaces;
     {
         // (normal x, place): sorted by x, then by place in `faces`.
-        std::vector<std::pair<double, int>> planes(faces.size());
-        for (std::size_t i = 0; i < faces.size(); ++i) {
-            planes[i] = {faces[i].plane.normal.x, static_cast<int>(i)};
-        }
-        std::sort(planes.begin(), planes.end());
+        const PlanesByNormalX byX(faces);
+        const std::vector<std::pair<double, int>>& planes = byX.pairs();
         for (const Face* f = b.faceList(); f != nullptr && !planes.empty(); f = f->next()) {
             const Edge* head = f->edgeLoop();
             if (head == nullptr || !f->plane().isValid()) {
@@ -479,9 +556,7 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
             double bestGap = distance;
             for (const double sign : {1.0, -1.0}) {
                 const double x = sign * m.x;
-                auto first = std::lower_bound(
-                    planes.begin(), planes.end(), x - kNormalSpread,
-                    [](const std::pair<double, int>& i, double v) { return i.first < v; });
+                const auto first = byX.lowerBound(x - kNormalSpread);
                 for (auto it = first; it != planes.end() && it->first <= x + kNormalSpread; ++it) {
                     const FacePlane& t = faces[it->second];
                     if (std::fabs(m % t.plane.normal) < kAligned || !boxesMeet(box, t.box)) {
