@@ -14,6 +14,9 @@ namespace {
 // point within the tolerance of the hull is passed over, and later triangles lean over it by
 // no more than rounding adds.
 constexpr double kHeldWithin = 10.0;
+// Rounds in which the points left in front of the hull go in again; each round leaves fewer
+// (the tool's point sets need one).
+constexpr int kReinsertRounds = 8;
 
 // A triangle of the hull: corners v, the triangle across the edge from v[i] to v[i + 1] in
 // across[i], and its outward plane (unit normal n, n·p + d the signed distance).
@@ -37,6 +40,22 @@ public:
                 insert(static_cast<int>(k));
             }
         }
+        // Growing a patch over a triangle the point does not see (to keep the fan convex next
+        // to a sliver) cuts a little off the hull, and points passed over before, or corners
+        // of the cut triangles, may then lie in front of it: they go in again, until every
+        // point lies behind every triangle.
+        for (int round = 0; round < kReinsertRounds; ++round) {
+            bool again = false;
+            for (std::size_t k = 0; k < points_.size(); ++k) {
+                if (inFront(static_cast<int>(k))) {
+                    insert(static_cast<int>(k));
+                    again = true;
+                }
+            }
+            if (!again) {
+                break;
+            }
+        }
         // A point left in front of a triangle (rounding in a sliver's plane can do that) means
         // the triangles are not the hull: refused rather than handed on.
         std::vector<std::array<int, 3>> result;
@@ -57,6 +76,16 @@ public:
 private:
     double dist(const Triangle& t, const Point3d& p) const {
         return t.n % Vector3d(p.x, p.y, p.z) + t.d;
+    }
+
+    // Whether point k lies in front of some triangle by more than the tolerance.
+    bool inFront(int k) const {
+        for (const Triangle& t : triangles_) {
+            if (t.alive && dist(t, points_[k]) > eps_) {
+                return true;
+            }
+        }
+        return false;
     }
 
     struct RimEdge {
