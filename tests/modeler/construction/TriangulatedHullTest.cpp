@@ -119,11 +119,13 @@ std::vector<Point3d> savedCorners(const std::string& name, double& solidVolume) 
     return points;
 }
 
-// Sphere less pipe, nudged: the insertion once grew a patch over unseen triangles there and
-// left points up to 0.04 in front of the hull (gift wrapping gives up on them too).
-const char* const kSavedCorners[] = {"sphere-minus-pipe-n13-22756.txt",
-                                     "sphere-minus-pipe-n12-32852.txt",
-                                     "sphere-minus-pipe-n12-37559.txt"};
+// Nudged Boolean results: the insertion once grew a patch over unseen triangles there and left
+// points up to 0.04 in front of the hull (gift wrapping gives up on them too). On the last two,
+// inserting those points again did not settle it in the points' own order.
+const char* const kSavedCorners[] = {
+    "sphere-minus-pipe-n13-22756.txt", "sphere-minus-pipe-n12-32852.txt",
+    "sphere-minus-pipe-n12-37559.txt", "sphere-times-pipe-n12-6862.txt",
+    "pipe-times-pipe-n16-39464.txt"};
 
 struct HullCase {
     const char* name;
