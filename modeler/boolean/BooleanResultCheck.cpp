@@ -8,6 +8,7 @@
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Vector3d.h"
+#include "modeler/tessellation/TriangleCover.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -33,6 +34,9 @@ constexpr double kSelfContact = 3.0;
 // its plane fitted again before the planarity check.
 constexpr double kRefitPlane = 0.1;
 
+// Changed faces of up to this many edges are cut into triangles to see that they cover the loop.
+constexpr int kCoverCheckedEdges = 64;
+
 }  // namespace
 
 const char* booleanResultFault(const Body& result, unsigned passedMark) {
@@ -55,6 +59,18 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
             if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
                 changed += e->vertex()->point();
                 changed += e->next()->vertex()->point();
+            }
+            // A bridge joins a hole to the loop around it, so past it the loop runs along the
+            // hole's own edges; one that turns straight back along itself leads to no hole. That
+            // is what is left where the engine dropped a region next to an edge of B lying a
+            // hair off a face of A and kept that region's rim as a hole of no area.
+            if (e->isBridge() && e->next() == e->partner()) {
+                return "boolean: a bridge to no hole";
+            }
+            // Vertices within a tolerance are one to the engine; an edge between two it left
+            // apart has no direction anything downstream can trust.
+            if (!(e->vector().lengthSqrd() > gEpsAbsSqrd)) {
+                return "boolean: an edge shorter than the tolerance";
             }
             const double off = std::fabs(plane.dist(e->vertex()->point()));
             if (off > gEpsAbs) {
@@ -82,6 +98,14 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
             }
             if (loopTouchesItself(head, n, kSelfContact * gEpsAbs, changed)) {
                 return "boolean: a face touching itself";
+            }
+            // The validity check's own test: the loop's area (with its plane fitted again, as
+            // that check fits it) against the triangles it is cut into. A triangle is its own
+            // cover. The faces it has caught have had up to a dozen edges; a face of hundreds
+            // (a plate's top with the holes drilled so far) would be cut into triangles at every
+            // operation, for the cost of the operation many times over.
+            if (n > 3 && n <= kCoverCheckedEdges && !trianglesCoverLoop(f, f->area())) {
+                return "boolean: a face its triangles do not cover";
             }
         }
     }

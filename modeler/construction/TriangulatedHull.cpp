@@ -1,5 +1,6 @@
 #include "modeler/construction/TriangulatedHull.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -14,6 +15,11 @@ namespace {
 // point within the tolerance of the hull is passed over, and later triangles lean over it by
 // no more than rounding adds.
 constexpr double kHeldWithin = 10.0;
+// Rounds in which the points left in front of the hull go in again; each round leaves fewer
+// (the tool's point sets need one).
+constexpr int kReinsertRounds = 8;
+// Orders of insertion tried before the points are refused.
+constexpr int kOrders = 4;
 
 // A triangle of the hull: corners v, the triangle across the edge from v[i] to v[i + 1] in
 // across[i], and its outward plane (unit normal n, n·p + d the signed distance).
@@ -29,12 +35,28 @@ class Hull {
 public:
     Hull(const std::vector<Point3d>& points, double eps) : points_(points), eps_(eps) {}
 
-    std::vector<std::array<int, 3>> build() {
+    // The points go in in the order `order` names (kOrders).
+    std::vector<std::array<int, 3>> build(int order) {
         start();
-        for (std::size_t k = 0; k < points_.size(); ++k) {
-            if (static_cast<int>(k) != first_[0] && static_cast<int>(k) != first_[1] &&
-                static_cast<int>(k) != first_[2] && static_cast<int>(k) != first_[3]) {
-                insert(static_cast<int>(k));
+        for (const int k : insertionOrder(order)) {
+            if (k != first_[0] && k != first_[1] && k != first_[2] && k != first_[3]) {
+                insert(k);
+            }
+        }
+        // Growing a patch over a triangle the point does not see (to keep the fan convex next
+        // to a sliver) cuts a little off the hull, and points passed over before, or corners
+        // of the cut triangles, may then lie in front of it: they go in again, until every
+        // point lies behind every triangle.
+        for (int round = 0; round < kReinsertRounds; ++round) {
+            bool again = false;
+            for (std::size_t k = 0; k < points_.size(); ++k) {
+                if (inFront(static_cast<int>(k))) {
+                    insert(static_cast<int>(k));
+                    again = true;
+                }
+            }
+            if (!again) {
+                break;
             }
         }
         // A point left in front of a triangle (rounding in a sliver's plane can do that) means
@@ -55,8 +77,36 @@ public:
     }
 
 private:
+    // The points' indices in the order given (0), backwards (1), farthest from the first
+    // tetrahedron's centre first (2), or nearest first (3); equals keep their given order.
+    std::vector<int> insertionOrder(int order) const {
+        std::vector<int> indices(points_.size());
+        for (std::size_t k = 0; k < indices.size(); ++k) {
+            indices[k] = static_cast<int>(k);
+        }
+        if (order >= 2) {
+            std::stable_sort(indices.begin(), indices.end(), [this](int a, int b) {
+                return points_[a].distSqrd(inside_) > points_[b].distSqrd(inside_);
+            });
+        }
+        if (order % 2 == 1) {
+            std::reverse(indices.begin(), indices.end());
+        }
+        return indices;
+    }
+
     double dist(const Triangle& t, const Point3d& p) const {
         return t.n % Vector3d(p.x, p.y, p.z) + t.d;
+    }
+
+    // Whether point k lies in front of some triangle by more than the tolerance.
+    bool inFront(int k) const {
+        for (const Triangle& t : triangles_) {
+            if (t.alive && dist(t, points_[k]) > eps_) {
+                return true;
+            }
+        }
+        return false;
     }
 
     struct RimEdge {
@@ -318,7 +368,17 @@ private:
 }  // namespace
 
 std::vector<std::array<int, 3>> triangulatedHull(const std::vector<Point3d>& points, double eps) {
-    return Hull(points, eps).build();
+    // Where rounding bites depends on the order the points go in; each hull is checked before it
+    // is returned, so one from another order is as good.
+    for (int order = 0;; ++order) {
+        try {
+            return Hull(points, eps).build(order);
+        } catch (ErrorCode code) {
+            if (code != ePointsDoNotDefineConvexPolyhedron || order + 1 == kOrders) {
+                throw;
+            }
+        }
+    }
 }
 
 }  // namespace Facetron

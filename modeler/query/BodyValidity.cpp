@@ -4,8 +4,7 @@
 #include <vector>
 
 #include "modeler/geometry/Tolerances.h"
-#include "modeler/tessellation/OutputTriangleCallback.h"
-#include "modeler/tessellation/TriangulationType.h"
+#include "modeler/tessellation/TriangleCover.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
@@ -36,24 +35,6 @@ constexpr double kUnitNormalTolerance = 1e-10;
 constexpr double kSamePlaneNormalSqrd = 1e-20;
 constexpr double kOppositeNormalsDot = -0.9999999999;
 constexpr double kVertexNormalSqrd = 1e-20;
-constexpr double kTriangleAreaRelative = 1e-4;
-
-// Adds up the areas of the triangles a face is cut into. Unsigned areas, so that triangles
-// folding over each other show up as a surplus over the face's area.
-class TriangleAreaSum : public OutputTriangleCallback {
-public:
-    void outputTriangle(Edge* const* edges, int count) override {
-        const Point3d& a = edges[0]->vertex()->point();
-        for (int i = 1; i + 1 < count; ++i) {
-            const Point3d& b = edges[i]->vertex()->point();
-            const Point3d& c = edges[i + 1]->vertex()->point();
-            sum += 0.5 * ((b - a) * (c - a)).length();
-        }
-    }
-    void outputTriStrip(Edge* const*, int, bool) override {}
-
-    double sum = 0.0;
-};
 
 // Walks a singly linked list into an ordered list and a set; false when the list runs into
 // itself.
@@ -209,9 +190,7 @@ private:
         if (!(perimeter > gEpsAbs) || !(area > gEpsAbsSqrd)) {
             return false;
         }
-        TriangleAreaSum triangles;
-        f->triangulate(&triangles, eTriangles);
-        return std::fabs(triangles.sum - area) <= kTriangleAreaRelative * area;
+        return trianglesCoverLoop(f, area);
     }
 
     // The loop links, vertex, face and ring membership were made sure of while the parts were

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "modeler/boolean/BooleanNote.h"
@@ -314,6 +316,32 @@ const PlacedCase kPlacedCases[] = {
      {{-0.20118609903959672, -0.75353102813468109, -0.62587150693374771},
       -1.2507711285651332e-07,
       {2.6666345531978562e-08, -8.6137242604298031e-08, 2.6420864651142845e-07}}},
+    // The intersection came with an edge between two vertices 1e-8 apart.
+    {"box, torus n=8, edge shorter than the tolerance",
+     kBox,
+     kTorus,
+     8,
+     turns(Vector3d::kZDir, 1, Vector3d::kYDir, 0, Vector3d(0.25, 0, -0.5)),
+     {{0.79796533316015805, -0.20258505103112873, -0.56763599619237759},
+      -1.7155367438727798e-09,
+      {-9.47982913117804e-09, 4.7407568165254884e-10, 1.2176500397636615e-09}}},
+    // Faces whose triangles did not cover them once (the validity check's own test).
+    {"sphere, pipe n=8, triangles overlap",
+     kSphere,
+     kPipe,
+     8,
+     turns(Vector3d::kYDir, 0, Vector3d::kXDir, 3, Vector3d(-1, -1, -1)),
+     {{-0.31973160906526321, -0.30205697157358774, 0.89807198157404433},
+      2.3401630671524483e-08,
+      {6.6017514355352658e-09, -1.2183765115978318e-08, -1.3415497512431823e-08}}},
+    {"torus, pipe n=4, triangles overlap",
+     kTorus,
+     kPipe,
+     4,
+     turns(Vector3d::kZDir, 2, Vector3d::kXDir, 0, Vector3d(0, -0.5, -1)),
+     {{0.41508642208806046, 0.87008712498890117, 0.26580379441738711},
+      2.4992447985573054e-08,
+      {2.0115023493037152e-08, 1.372169837407798e-10, -1.4117787564007392e-08}}},
     {"pipe, pipe n=15, loop back along itself",
      kPipe,
      kPipe,
@@ -395,6 +423,100 @@ TEST(BooleanNearCoincidence, NudgedBoxesAnswerTheirExtents) {
             EXPECT_NEAR(loopVolume(r), expected[type], slack);
         } catch (ErrorCode code) {
             EXPECT_GE(static_cast<int>(code), 1001);
+        }
+    }
+}
+
+// A convex polygon in the xy plane clipped to the rectangle |x| <= hx, |y| <= hy, and its area
+// (Sutherland-Hodgman, then the shoelace formula).
+double clippedArea(std::vector<Point3d> polygon, double hx, double hy) {
+    auto clip = [&polygon](auto inside, auto cross) {
+        std::vector<Point3d> out;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Point3d& p = polygon[i];
+            const Point3d& q = polygon[(i + 1) % polygon.size()];
+            if (inside(p)) {
+                out.push_back(p);
+            }
+            if (inside(p) != inside(q)) {
+                out.push_back(cross(p, q));
+            }
+        }
+        polygon = out;
+    };
+    for (const int k : {0, 1}) {
+        const double h = k == 0 ? hx : hy;
+        for (const double side : {1.0, -1.0}) {
+            clip([&](const Point3d& p) { return side * p[k] <= h; },
+                 [&](const Point3d& p, const Point3d& q) {
+                     return p + (q - p) * ((side * h - p[k]) / (q[k] - p[k]));
+                 });
+        }
+    }
+    double twice = 0.0;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point3d& p = polygon[i];
+        const Point3d& q = polygon[(i + 1) % polygon.size()];
+        twice += p.x * q.y - q.x * p.y;
+    }
+    return 0.5 * std::fabs(twice);
+}
+
+// A heptagonal pipe standing on the box's x = -1 face with one of its vertical edges, that edge
+// nudged by 1e-8: no vertex of the pipe comes near the box, yet the edge runs a hair from the
+// box's face and crosses two of its edges. The union once lost the box's wedge between the edge
+// and the box's corner and handed back a face with a bridge leading to no hole, which passed
+// every structural check. Expected volumes from the cross-sections: the pipe's outer and inner
+// heptagons clipped to the box's 2 x 1.6 rectangle, times the box's height 1.2.
+TEST(BooleanNearCoincidence, PipeEdgeAlongABoxFaceKeepsTheWedgeBeside) {
+    auto operands = [](Body& a, Body& b) {
+        a = referencePrimitive(kBox, 7);
+        b = referencePrimitive(kPipe, 7);
+        const Nudge nudge{
+            {0.37916547971901704, -0.7447433426159914, -0.54917291686554237},
+            -8.3007694772515673e-09,
+            {-5.4354138203544862e-09, -2.7694222149168617e-10, -4.1986742271608754e-09}};
+        b.transform(nudge.transf() * Transf3d::translation(Vector3d(0, 0.75, 0)));
+    };
+    // The pipe's top corners, outer ring and inner ring, in turn about the axis, moved by 0.75.
+    std::vector<std::pair<double, Point3d>> outer, inner;
+    const Body pipe = referencePrimitive(kPipe, 7);
+    for (const Vertex* v = pipe.vertexList(); v != nullptr; v = v->next()) {
+        const Point3d& p = v->point();
+        if (p.z > 0.0) {
+            const double r = std::hypot(p.x, p.y);
+            (r > 0.8 ? outer : inner).push_back({std::atan2(p.y, p.x), p + Vector3d(0, 0.75, 0)});
+        }
+    }
+    ASSERT_EQ(outer.size(), 7u);
+    ASSERT_EQ(inner.size(), 7u);
+    auto area = [](std::vector<std::pair<double, Point3d>> ring, double hx, double hy) {
+        std::sort(ring.begin(), ring.end(),
+                  [](const auto& x, const auto& y) { return x.first < y.first; });
+        std::vector<Point3d> polygon;
+        for (const auto& corner : ring) {
+            polygon.push_back(corner.second);
+        }
+        return clippedArea(polygon, hx, hy);
+    };
+    const double va = 2 * 1.6 * 1.2;
+    const double vb = 2.0 * (area(outer, 1e9, 1e9) - area(inner, 1e9, 1e9));
+    const double common = 1.2 * (area(outer, 1.0, 0.8) - area(inner, 1.0, 0.8));
+    const double expected[3] = {va + vb - common, va - common, common};
+    for (BoolOperType type : {eUnion, eDifference, eIntersection}) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        Body a, b;
+        operands(a, b);
+        const double areaB = surfaceArea(b);
+        try {
+            const Body r = a.boolOper(b, type);
+            EXPECT_EQ(checkBodyOfAnyShape(r), "");
+            const double slack = 1.5 * lastBooleanNote().largestMove * areaB + 1e-7 * areaB;
+            EXPECT_NEAR(loopVolume(r), expected[type], slack);
+        } catch (ErrorCode code) {
+            EXPECT_GE(static_cast<int>(code), 1001);
+            EXPECT_TRUE(isEmpty(a));
+            EXPECT_TRUE(isEmpty(b));
         }
     }
 }

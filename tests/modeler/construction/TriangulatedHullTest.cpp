@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -13,9 +16,11 @@
 #include "modeler/geometry/Point3d.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
+#include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/PointInBodyLocation.h"
 #include "modeler/topology/Vertex.h"
+#include "tests/support/TestData.h"
 
 namespace Facetron {
 namespace {
@@ -91,11 +96,44 @@ std::vector<Point3d> lattice() {
     return points;
 }
 
+// The corners of a Boolean result saved by the robustness tool (tests/data/hull/NAME), and the
+// volume of the solid they came from (the "# solid volume" line): the hull holds at least that.
+// Sorted by x, the order in which the public hull inserts them.
+std::vector<Point3d> savedCorners(const std::string& name, double& solidVolume) {
+    std::ifstream in(testDataPath("hull/" + name));
+    EXPECT_TRUE(in) << name;
+    std::vector<Point3d> points;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        if (line.rfind("# solid volume ", 0) == 0) {
+            solidVolume = std::stod(line.substr(15));
+        } else if (!line.empty() && line[0] != '#') {
+            Point3d p;
+            fields >> p.x >> p.y >> p.z;
+            points.push_back(p);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point3d& a, const Point3d& b) { return a.x < b.x; });
+    return points;
+}
+
+// Nudged Boolean results: the insertion once grew a patch over unseen triangles there and left
+// points up to 0.04 in front of the hull (gift wrapping gives up on them too). On the last two,
+// inserting those points again did not settle it in the points' own order.
+const char* const kSavedCorners[] = {
+    "sphere-minus-pipe-n13-22756.txt", "sphere-minus-pipe-n12-32852.txt",
+    "sphere-minus-pipe-n12-37559.txt", "sphere-times-pipe-n12-6862.txt",
+    "pipe-times-pipe-n16-39464.txt"};
+
 struct HullCase {
     const char* name;
     std::vector<Point3d> points;
     // The hull's volume when known in advance; 0: only positive.
     double volume;
+    // A volume the hull holds at least (the solid's the points are corners of).
+    double atLeast = 0.0;
 };
 
 // Checked without the hull's own code: every directed edge has its reverse exactly once
@@ -104,10 +142,15 @@ struct HullCase {
 // box's where the hull is a box).
 TEST(TriangulatedHull, ClosedConvexAndHoldsEveryPoint) {
     const double eps = 1e-7;
-    const HullCase cases[] = {{"nudged result corners", kNudgedResultCorners, 0.0},
-                              {"box with hairy corners", hairyBox(), 3.0},
-                              {"sphere with twins", twinnedSphere(), 0.0},
-                              {"lattice in a box", lattice(), 6.0}};
+    std::vector<HullCase> cases = {{"nudged result corners", kNudgedResultCorners, 0.0},
+                                   {"box with hairy corners", hairyBox(), 3.0},
+                                   {"sphere with twins", twinnedSphere(), 0.0},
+                                   {"lattice in a box", lattice(), 6.0}};
+    for (const char* name : kSavedCorners) {
+        double solid = 0.0;
+        std::vector<Point3d> points = savedCorners(name, solid);
+        cases.push_back({name, points, 0.0, solid});
+    }
     for (const HullCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<std::array<int, 3>> triangles = triangulatedHull(c.points, eps);
@@ -139,6 +182,7 @@ TEST(TriangulatedHull, ClosedConvexAndHoldsEveryPoint) {
         if (c.volume > 0.0) {
             EXPECT_NEAR(volume, c.volume, 1e-6);
         }
+        EXPECT_GE(volume, c.atLeast);
     }
 }
 
@@ -195,6 +239,34 @@ TEST(TriangulatedHull, ConvexHullFallsBackOnIt) {
         EXPECT_NE(hull.contains(p), eOutside);
     }
     EXPECT_EQ(hull.vertexCount() - hull.edgeCount() / 2 + hull.faceCount(), 2);
+}
+
+// The saved corners of Boolean results through the public hull: a closed body of triangles with
+// every corner behind every triangle's plane (to within the insertion's 1e-6) and at least the
+// solid's volume, as the validity check needs.
+TEST(TriangulatedHull, CornersOfNearCoincidentResultsHaveAHull) {
+    for (const char* name : kSavedCorners) {
+        SCOPED_TRACE(name);
+        double solid = 0.0;
+        const std::vector<Point3d> points = savedCorners(name, solid);
+        ASSERT_GT(points.size(), 4u);
+        const Body hull = Body::convexHull(points.data(), static_cast<int>(points.size()));
+        ASSERT_FALSE(hull.isNull());
+        EXPECT_GE(hull.volume(), solid);
+        double worst = -1.0;
+        for (const Face* f = hull.faceList(); f != nullptr; f = f->next()) {
+            const Edge* e = f->edgeLoop();
+            const Point3d& a = e->vertex()->point();
+            const Point3d& b = e->next()->vertex()->point();
+            const Point3d& c = e->next()->next()->vertex()->point();
+            const Vector3d n = ((b - a) * (c - a)).normalize();
+            for (const Point3d& p : points) {
+                worst = std::max(worst, n % (p - a));
+            }
+        }
+        EXPECT_LE(worst, 1e-6);
+        EXPECT_EQ(hull.vertexCount() - hull.edgeCount() / 2 + hull.faceCount(), 2);
+    }
 }
 
 }  // namespace
