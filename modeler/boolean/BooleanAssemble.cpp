@@ -114,6 +114,10 @@ void BooleanEngine::assemble() {
         // its loop is as it was, and so are its rings unless a dropped loop left them (which
         // takes the mark off).
         const bool passed = rf->isFlagOn(kFaceFarInSound);
+        // A far face of A that stands turned round without having been turned: its loop runs
+        // as the result's will once turned round, and each of its edges starts, as the rings
+        // are to see it, where it ends.
+        const bool deferred = isDeferredTurn(rf);
         Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
             corners.push_back(&e->vertex()->point());
@@ -132,12 +136,20 @@ void BooleanEngine::assemble() {
                 sound = false;
             }
             int sameWay = 0;
-            const int members = walkRing(e, sameWay);
+            // An edge of a face that stands turned round without having been turned starts, as
+            // the ring is to see it, where it ends.
+            const int members = deferredTurn_ ? walkRing(e, sameWay,
+                                                         [](const Edge* r) {
+                                                             return r->isFlagOn(kEdgeOfDeferredTurn)
+                                                                        ? r->next()->vertex()
+                                                                        : r->vertex();
+                                                         })
+                                              : walkRing(e, sameWay);
             if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
                 sound = false;
             }
         }
-        addFanVolume(corners);
+        addFanVolume(corners, resultTurned_ && !deferred);
     }
 
     for (Body* operand : operands_) {
@@ -153,16 +165,17 @@ void BooleanEngine::assemble() {
     resultChecked_ = balancedOperands_;
 }
 
-void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners) {
+void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners, bool turned) {
     // The same terms, in the same order, as enclosedVolume sums for the result's loop: a fan
-    // from the loop's first vertex, or, when the result is to be turned round, from the first
-    // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2.
+    // from the loop's first vertex, or, when the loop is to be turned round, from the first
+    // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2. (A loop turned round
+    // twice is the loop it was, so a face that stays as it is sums as one turned twice.)
     const size_t n = corners.size();
     auto term = [this](const Point3d& a, const Point3d& b, const Point3d& c) {
         resultSixVolume_ +=
             Vector3d(a.x, a.y, a.z) % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
     };
-    if (!resultTurned_) {
+    if (!turned) {
         for (size_t j = 2; j < n; ++j) {
             term(*corners[0], *corners[j - 1], *corners[j]);
         }

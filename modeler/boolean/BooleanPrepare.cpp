@@ -124,6 +124,17 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     } else {
         buildActiveLists(boxes);
     }
+    if (deferredTurn_) {
+        // The complement of A: the faces the operation reaches turn round now; the far ones
+        // stand turned round as they are, their loops known to close.
+        for (Face* f : faces_[0]) {
+            if (f->isFlagOn(kFaceFar)) {
+                f->setFlagOn(kFaceTurnDeferred);
+            } else {
+                f->turn(-1);
+            }
+        }
+    }
 }
 
 void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]) {
@@ -165,7 +176,7 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
 
 void BooleanEngine::clearFaceMarks(Face* f, int x) {
     f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
-                  kFaceMayHoldBridge | kFaceFar | kFaceFarInSound);
+                  kFaceMayHoldBridge | kFaceFar | kFaceFarInSound | kFaceTurnDeferred);
     f->setFlagOn(kFaceLoopsConnected);
     if (x == 0) {
         f->setFlagOn(kFaceOfFirstOperand);
