@@ -96,6 +96,8 @@ void BooleanEngine::reset() {
     resultChecked_ = false;
     resultTurned_ = false;
     deferredTurn_ = false;
+    volumeByChange_ = false;
+    changeSixVolume_ = 0.0;
     resultSixVolume_ = 0.0;
     seams_.clear();
     facesWithBridges_.clear();

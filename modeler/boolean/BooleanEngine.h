@@ -254,6 +254,13 @@ private:
     bool deferredTurn_ = false;
     double resultSixVolume_ = 0.0;
     void addFanVolume(const std::vector<const Point3d*>& corners, bool turned);
+    static void addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned);
+    // Six times the volume f's loop encloses with the origin, summed as addFan does.
+    static double loopSixVolume(const Face* f, bool turned);
+    // The result's volume is summed only over the faces the operation reached, plus
+    // changeSixVolume_ for A's far faces (A known sound, its far faces kept).
+    bool volumeByChange_ = false;
+    double changeSixVolume_ = 0.0;
     // The edges that stand for the seams of the result, from the assembly to the finish.
     std::vector<Edge*> seams_;
     std::vector<Face*> facesWithBridges_;

@@ -124,6 +124,21 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     } else {
         buildActiveLists(boxes);
     }
+    // A's far faces stay in the result as they are, with the volume they enclose: A's known
+    // volume less that of its other faces (as A came, before a complement), which the
+    // assembly then sums no more for them.
+    volumeByChange_ = !isSectionMode() && operands_[0]->isKnownSound() &&
+                      farMark(0) == kEdgeOutside && (deferredTurn_ || !resultTurned_);
+    if (volumeByChange_) {
+        double nearSixVolume = 0.0;
+        for (const Face* f : faces_[0]) {
+            if (f->isFlagOff(kFaceFar) && f->edgeLoop() != nullptr) {
+                nearSixVolume += loopSixVolume(f, false);
+            }
+        }
+        const double volume = deferredTurn_ ? -operandVolumes_[0] : operandVolumes_[0];
+        changeSixVolume_ = 6.0 * volume - nearSixVolume;
+    }
     if (deferredTurn_) {
         // The complement of A: the faces the operation reaches turn round now; the far ones
         // stand turned round as they are, their loops known to close.
