@@ -127,10 +127,6 @@ Body BooleanEngine::uniteWithComplement(Body& a, Body& b) {
     return uniteOperands(a, b, true);
 }
 
-bool BooleanEngine::isDeferredTurn(const Face* f) const {
-    return deferredTurn_ && f->isFlagOn(kFaceTurnDeferred);
-}
-
 void BooleanEngine::turnDeferred(Face* f) {
     if (isDeferredTurn(f)) {
         f->setFlagOff(kFaceTurnDeferred);

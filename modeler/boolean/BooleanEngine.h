@@ -46,18 +46,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/IntersectionPoint.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Point3d.h"
+#include "modeler/topology/Face.h"
 
 namespace Facetron {
 
 class Body;
 class Curve;
 class Edge;
-class Face;
 class Surface;
 class Vertex;
 
@@ -179,7 +180,9 @@ private:
     // The union of two operands that are not empty, after reset.
     Body uniteOperands(Body& a, Body& b, bool turned);
     // Whether f is a face of A that the complement left as it was (it stands turned round).
-    bool isDeferredTurn(const Face* f) const;
+    bool isDeferredTurn(const Face* f) const {
+        return deferredTurn_ && f->isFlagOn(kFaceTurnDeferred);
+    }
     // Turns f round if the complement of A left it as it was.
     void turnDeferred(Face* f);
     // Turns every face the complement of A left as it was, so that every face of A stands

@@ -127,8 +127,16 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     // A's far faces stay in the result as they are, with the volume they enclose: A's known
     // volume less that of its other faces (as A came, before a complement), which the
     // assembly then sums no more for them.
+    // Worth it only where most of A is far: the faces the operation reaches are summed twice.
     volumeByChange_ = !isSectionMode() && operands_[0]->isKnownSound() &&
                       farMark(0) == kEdgeOutside && (deferredTurn_ || !resultTurned_);
+    if (volumeByChange_) {
+        size_t far = 0;
+        for (const Face* f : faces_[0]) {
+            far += f->isFlagOn(kFaceFar) ? 1 : 0;
+        }
+        volumeByChange_ = 2 * far > faces_[0].size();
+    }
     if (volumeByChange_) {
         double nearSixVolume = 0.0;
         for (const Face* f : faces_[0]) {
