@@ -93,16 +93,21 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
     try {
         // Frees what the previous operation left behind; may itself run out of memory.
         engine.reset();
-        if (complement) {
+        // The complement of an unchanged earlier result is left to the engine, which turns
+        // round only the faces the operation reaches (and leaves the others as they are when it
+        // turns the result back).
+        const bool deferComplement = complement && a.isKnownSound() && !engine.isSectionMode();
+        if (complement && !deferComplement) {
             a.negate();
         }
         if (type == eIntersection) {
             other.negate();
         }
         // A type outside the three negates nothing and so computes the union.
-        Body u = engine.unite(a, other, complement);
+        Body u = deferComplement ? engine.uniteWithComplement(a, other)
+                                 : engine.unite(a, other, complement);
         if (complement) {
-            u.negate();
+            engine.turnResult(u);
         }
         // The result's volume is bounded by the operands'. Near-coincident faces can mislead
         // the classification into keeping or dropping whole shells; the bounds turn what would

@@ -103,6 +103,24 @@ void BooleanEngine::assemble() {
     std::vector<const Point3d*> corners;
     for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
         Edge* const head = rf->edgeLoop();
+        if (volumeByChange_ && rf->isFlagOn(kFaceFarInSound) && rf->isFlagOn(kFaceOfFirstOperand)) {
+            // A far face of A, known sound and unchanged: its loop closes and it and its rings
+            // passed these checks when A was made, and its volume is in changeSixVolume_.
+            rf->setFlagOff(kFaceMayHoldBridge);
+            Edge* e = head;
+            do {
+                markUsed(e);
+                if (e->isBridge()) {
+                    rf->setFlagOn(kFaceMayHoldBridge);
+                }
+                if (e->isFlagOn(kEdgeOnIntersection)) {
+                    treatSeam(e);
+                    seams_.push_back(e);
+                }
+                e = e->next();
+            } while (e != head);
+            continue;
+        }
         const int n = checkedLoopLength(head);
         if (n < 3) {
             sound = false;
@@ -114,6 +132,10 @@ void BooleanEngine::assemble() {
         // its loop is as it was, and so are its rings unless a dropped loop left them (which
         // takes the mark off).
         const bool passed = rf->isFlagOn(kFaceFarInSound);
+        // A far face of A that stands turned round without having been turned: its loop runs
+        // as the result's will once turned round, and each of its edges starts, as the rings
+        // are to see it, where it ends.
+        const bool deferred = isDeferredTurn(rf);
         Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
             corners.push_back(&e->vertex()->point());
@@ -132,12 +154,23 @@ void BooleanEngine::assemble() {
                 sound = false;
             }
             int sameWay = 0;
-            const int members = walkRing(e, sameWay);
+            // An edge of a face that stands turned round without having been turned starts, as
+            // the ring is to see it, where it ends.
+            const int members = deferredTurn_ ? walkRing(e, sameWay,
+                                                         [](const Edge* r) {
+                                                             return r->isFlagOn(kEdgeOfDeferredTurn)
+                                                                        ? r->next()->vertex()
+                                                                        : r->vertex();
+                                                         })
+                                              : walkRing(e, sameWay);
             if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
                 sound = false;
             }
         }
-        addFanVolume(corners);
+        addFanVolume(corners, resultTurned_ && !deferred);
+    }
+    if (volumeByChange_) {
+        resultSixVolume_ += changeSixVolume_;
     }
 
     for (Body* operand : operands_) {
@@ -153,16 +186,20 @@ void BooleanEngine::assemble() {
     resultChecked_ = balancedOperands_;
 }
 
-void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners) {
+void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners, bool turned) {
+    addFan(resultSixVolume_, corners, turned);
+}
+
+void BooleanEngine::addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned) {
     // The same terms, in the same order, as enclosedVolume sums for the result's loop: a fan
-    // from the loop's first vertex, or, when the result is to be turned round, from the first
-    // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2.
+    // from the loop's first vertex, or, when the loop is to be turned round, from the first
+    // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2. (A loop turned round
+    // twice is the loop it was, so a face that stays as it is sums as one turned twice.)
     const size_t n = corners.size();
-    auto term = [this](const Point3d& a, const Point3d& b, const Point3d& c) {
-        resultSixVolume_ +=
-            Vector3d(a.x, a.y, a.z) % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
+    auto term = [&sum](const Point3d& a, const Point3d& b, const Point3d& c) {
+        sum += Vector3d(a.x, a.y, a.z) % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
     };
-    if (!resultTurned_) {
+    if (!turned) {
         for (size_t j = 2; j < n; ++j) {
             term(*corners[0], *corners[j - 1], *corners[j]);
         }
@@ -173,6 +210,31 @@ void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners) {
         term(*corners[1], *before, *corners[j]);
         before = corners[j];
     }
+}
+
+double BooleanEngine::loopSixVolume(const Face* f, bool turned) {
+    Edge* const head = f->edgeLoop();
+    double sum = 0.0;
+    if (!turned) {
+        // addFan's terms for a loop as it stands, without gathering its corners first.
+        const Point3d& a = head->vertex()->point();
+        const Vector3d va(a.x, a.y, a.z);
+        const Point3d* b = &head->next()->vertex()->point();
+        for (Edge* e = head->next()->next(); e != head; e = e->next()) {
+            const Point3d& c = e->vertex()->point();
+            sum += va % (Vector3d(b->x, b->y, b->z) * Vector3d(c.x, c.y, c.z));
+            b = &c;
+        }
+        return sum;
+    }
+    std::vector<const Point3d*> corners;
+    Edge* e = head;
+    do {
+        corners.push_back(&e->vertex()->point());
+        e = e->next();
+    } while (e != head);
+    addFan(sum, corners, turned);
+    return sum;
 }
 
 void BooleanEngine::keepLoop(Edge* start, Face* into) {
@@ -192,7 +254,13 @@ void BooleanEngine::dropLoop(Edge* start) {
         Edge* r = e->partner();
         for (int i = 1; i < members; ++i, r = r->partner()) {
             if (r->face() != nullptr) {
-                r->face()->setFlagOff(kFaceFarInSound);
+                Face* const g = r->face();
+                if (volumeByChange_ && g->isFlagOn(kFaceFarInSound) &&
+                    g->isFlagOn(kFaceOfFirstOperand)) {
+                    // It is summed with the faces the assembly walks: no longer with the far ones.
+                    changeSixVolume_ -= loopSixVolume(g, resultTurned_ && !isDeferredTurn(g));
+                }
+                g->setFlagOff(kFaceFarInSound);
             }
         }
         e->removePartner();

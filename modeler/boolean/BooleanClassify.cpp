@@ -113,21 +113,32 @@ void BooleanEngine::processQueuedFace(Face* f) {
 }
 
 void BooleanEngine::propagate(Edge* e) {
+    // A face that stands turned round without having been turned is walked backwards: its
+    // neighbours join the queue in the order of its turned loop. Its edges say so to the rings
+    // that the assembly checks.
+    if (isDeferredTurn(e->face())) {
+        propagateAlong<true>(e);
+    } else {
+        propagateAlong<false>(e);
+    }
+}
+
+template <bool kBackwards>
+void BooleanEngine::propagateAlong(Edge* e) {
     // Walked by count, without a copy: nothing here changes the loop. The walk that counts
     // also gathers the loop's marks; whether they agree does not depend on the order, and a
     // loop that does not close is refused first.
     unsigned m = 0;
     bool marksDisagree = false;
-    const int n = checkedWalkLength(
-        e, [](const Edge* g) { return g->next(); },
-        [&](const Edge*, const Edge* g) {
-            const unsigned c = g->flags() & kEdgeClassMarks;
-            if (c != 0) {
-                marksDisagree = marksDisagree || !isSingleMark(c) || (m != 0 && c != m);
-                m = c;
-            }
-            return true;
-        });
+    auto step = [](const Edge* g) { return kBackwards ? g->prev() : g->next(); };
+    const int n = checkedWalkLength(e, step, [&](const Edge*, const Edge* g) {
+        const unsigned c = g->flags() & kEdgeClassMarks;
+        if (c != 0) {
+            marksDisagree = marksDisagree || !isSingleMark(c) || (m != 0 && c != m);
+            m = c;
+        }
+        return true;
+    });
     if (n < 0) {
         throwInternal(InternalCode::kNoPlaceForNewEdge, "propagate: loop not closed");
     }
@@ -137,7 +148,7 @@ void BooleanEngine::propagate(Edge* e) {
     Edge* r = e;
     if (m == 0) {
         r = e;
-        for (int i = 0; i < n; ++i, r = r->next()) {
+        for (int i = 0; i < n; ++i, r = step(r)) {
             if (r->isFlagOn(kEdgeOnIntersection)) {
                 m = classifyLoopAt(r);
                 break;
@@ -150,8 +161,8 @@ void BooleanEngine::propagate(Edge* e) {
         }
     }
     r = e;
-    for (int i = 0; i < n; ++i, r = r->next()) {
-        r->setFlagOn(m | kEdgePropagated);
+    for (int i = 0; i < n; ++i, r = step(r)) {
+        r->setFlagOn(kBackwards ? m | kEdgePropagated | kEdgeOfDeferredTurn : m | kEdgePropagated);
         if (r->isFlagOn(kEdgeOnIntersection)) {
             continue;
         }
@@ -237,6 +248,8 @@ Face* BooleanEngine::seedByBox() {
 }
 
 Face* BooleanEngine::seedByPoint() {
+    // The rays meet faces of A as they stand.
+    turnDeferredFaces();
     Face* f = ring_;
     do {
         Edge* const e = f->edgeLoop();

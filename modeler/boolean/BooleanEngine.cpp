@@ -4,9 +4,11 @@
 
 #include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/NewEdgeList.h"
+#include "modeler/geometry/ErrorCode.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
 #include "modeler/topology/Edge.h"
+#include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
 #include "modeler/topology/Surface.h"
 #include "modeler/topology/Vertex.h"
@@ -93,6 +95,9 @@ void BooleanEngine::reset() {
     operandVolumes_[0] = operandVolumes_[1] = 0.0;
     resultChecked_ = false;
     resultTurned_ = false;
+    deferredTurn_ = false;
+    volumeByChange_ = false;
+    changeSixVolume_ = 0.0;
     resultSixVolume_ = 0.0;
     seams_.clear();
     facesWithBridges_.clear();
@@ -104,6 +109,76 @@ unsigned BooleanEngine::farMark(int x) const {
 
 Body BooleanEngine::unite(Body& a, Body& b, bool turned) {
     reset();
+    return uniteOperands(a, b, turned);
+}
+
+Body BooleanEngine::uniteWithComplement(Body& a, Body& b) {
+    reset();
+    if (!a.isKnownSound() || a.isNull() || b.isNull()) {
+        a.negate();
+        return uniteOperands(a, b, true);
+    }
+    // As Body::negate on a known-sound body, except that the faces are turned by prepare once
+    // it knows which of them the operation reaches.
+    a.flipFlag(kBodyNegatedFlag);
+    a.setKnownSound(-a.knownVolume());
+    a.setTriangleCache(nullptr);
+    deferredTurn_ = true;
+    return uniteOperands(a, b, true);
+}
+
+void BooleanEngine::turnDeferred(Face* f) {
+    if (isDeferredTurn(f)) {
+        f->setFlagOff(kFaceTurnDeferred);
+        f->turn(-1);
+        Edge* e = f->edgeLoop();
+        do {
+            e->setFlagOff(kEdgeOfDeferredTurn);
+            e = e->next();
+        } while (e != f->edgeLoop());
+    }
+}
+
+void BooleanEngine::turnDeferredFaces() {
+    if (!deferredTurn_) {
+        return;
+    }
+    for (Face* f : faces_[0]) {
+        turnDeferred(f);
+    }
+    deferredTurn_ = false;
+}
+
+void BooleanEngine::turnResult(Body& u) {
+    if (!deferredTurn_) {
+        u.negate();
+        return;
+    }
+    // Body::negate's checks and turns, over the faces that were turned round.
+    std::vector<int> lengths;
+    for (const Face* f = u.faceList(); f != nullptr; f = f->next()) {
+        if (!isDeferredTurn(f)) {
+            const int n = consistentLoopLength(f->edgeLoop());
+            if (n < 0) {
+                throw eBadInput;
+            }
+            lengths.push_back(n);
+        }
+    }
+    u.flipFlag(kBodyNegatedFlag);
+    size_t i = 0;
+    for (Face* f = u.faceList(); f != nullptr; f = f->next()) {
+        if (isDeferredTurn(f)) {
+            f->setFlagOff(kFaceTurnDeferred);
+        } else {
+            f->turn(lengths[i++]);
+        }
+    }
+    u.setTriangleCache(nullptr);
+    deferredTurn_ = false;
+}
+
+Body BooleanEngine::uniteOperands(Body& a, Body& b, bool turned) {
     resultTurned_ = turned;
     operands_[0] = &a;
     operands_[1] = &b;

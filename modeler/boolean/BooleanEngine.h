@@ -46,18 +46,19 @@
 #include <unordered_map>
 #include <vector>
 
+#include "modeler/boolean/BooleanMarks.h"
 #include "modeler/boolean/IntersectionPoint.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Point3d.h"
+#include "modeler/topology/Face.h"
 
 namespace Facetron {
 
 class Body;
 class Curve;
 class Edge;
-class Face;
 class Surface;
 class Vertex;
 
@@ -94,6 +95,13 @@ public:
     // The union of a and b; both are consumed (left empty). With turned the caller is going to
     // turn the result round, and resultVolume() is to be the volume of the turned body.
     Body unite(Body& a, Body& b, bool turned = false);
+    // The union of -a and b, for a known-sound a not yet negated: a is complemented here, but
+    // its faces far from b are not turned round (nor turned back by turnResult), since nothing
+    // of the operation reaches them. The caller turns the result round with turnResult.
+    Body uniteWithComplement(Body& a, Body& b);
+    // Turns round the result u of the last union, as Body::negate would, leaving as they are
+    // the faces that uniteWithComplement never turned.
+    void turnResult(Body& u);
     // After a failure: takes over every entity that a, b and the engine's lists still hold, to
     // be freed by the next reset or at exit, and leaves a and b empty.
     void abandon(Body& a, Body& b);
@@ -169,6 +177,18 @@ private:
         void free();
     };
 
+    // The union of two operands that are not empty, after reset.
+    Body uniteOperands(Body& a, Body& b, bool turned);
+    // Whether f is a face of A that the complement left as it was (it stands turned round).
+    bool isDeferredTurn(const Face* f) const {
+        return deferredTurn_ && f->isFlagOn(kFaceTurnDeferred);
+    }
+    // Turns f round if the complement of A left it as it was.
+    void turnDeferred(Face* f);
+    // Turns every face the complement of A left as it was, so that every face of A stands
+    // turned round (for the ray test against A).
+    void turnDeferredFaces();
+
     // Steps of prepare. Checks both operands' loops and rings, gathering their faces, the
     // faces' boxes and the operands' volumes.
     void checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]);
@@ -186,6 +206,8 @@ private:
     void cull(Face* f, unsigned mark);
     void processQueuedFace(Face* f);
     void propagate(Edge* e);
+    template <bool kBackwards>
+    void propagateAlong(Edge* e);
     Face* findTouchedFace() const;
     Face* seedFace();
     Face* seedSection();
@@ -231,8 +253,17 @@ private:
     double operandVolumes_[2] = {0.0, 0.0};
     bool resultChecked_ = false;
     bool resultTurned_ = false;
+    // A's faces far from B stand for the faces of -A without having been turned round.
+    bool deferredTurn_ = false;
     double resultSixVolume_ = 0.0;
-    void addFanVolume(const std::vector<const Point3d*>& corners);
+    void addFanVolume(const std::vector<const Point3d*>& corners, bool turned);
+    static void addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned);
+    // Six times the volume f's loop encloses with the origin, summed as addFan does.
+    static double loopSixVolume(const Face* f, bool turned);
+    // The result's volume is summed only over the faces the operation reached, plus
+    // changeSixVolume_ for A's far faces (A known sound, its far faces kept).
+    bool volumeByChange_ = false;
+    double changeSixVolume_ = 0.0;
     // The edges that stand for the seams of the result, from the assembly to the finish.
     std::vector<Edge*> seams_;
     std::vector<Face*> facesWithBridges_;

@@ -27,6 +27,9 @@ inline constexpr unsigned kFaceFar = 0x200;
 // loop, and not handed to the clean-up: the assembly's checks and the last look at the result
 // passed it when that operand was made, and nothing of this operation changes it.
 inline constexpr unsigned kFaceFarInSound = 0x100;
+// A far face of A standing for its face in -A without having been turned round (the turn of the
+// result leaves it as it is); turned at once should the operation need it turned.
+inline constexpr unsigned kFaceTurnDeferred = 0x80;
 
 // Edges. The four classification marks are mutually exclusive on one loop and are relative to
 // the other operand.
@@ -41,12 +44,15 @@ inline constexpr unsigned kEdgePropagated = 0x100;      // the loop's mark went 
 inline constexpr unsigned kEdgeAssembled = 0x80;        // the loop was kept or dropped
 inline constexpr unsigned kEdgeVisited = 0x40;          // reached by the hole bridging
 inline constexpr unsigned kEdgeSpliceSeen = 0x20;       // reached by the splicing's check
+// An edge of a face that stands turned round without having been turned (set when the face's
+// mark goes to its neighbours, taken off should it be turned after all).
+inline constexpr unsigned kEdgeOfDeferredTurn = 0x10;
 
 inline constexpr unsigned kEdgeClassMarks =
     kEdgeInside | kEdgeOutside | kEdgeOnSame | kEdgeOnOpposite;
 inline constexpr unsigned kEdgeBooleanMarks = kEdgeClassMarks | kEdgeNew | kEdgeOnIntersection |
                                               kEdgeDeleted | kEdgePropagated | kEdgeAssembled |
-                                              kEdgeVisited | kEdgeSpliceSeen;
+                                              kEdgeVisited | kEdgeSpliceSeen | kEdgeOfDeferredTurn;
 
 // Vertices.
 inline constexpr unsigned kVertexUsed = 0x8000;   // used by a kept face
@@ -66,7 +72,7 @@ inline constexpr unsigned kIntegrityMember = 0x08000000;
 static_assert(flagbits::disjoint({flagbits::kFacePublic, kFaceBaseCapMark, kFaceTopCapMark,
                                   kFaceOfFirstOperand | kFaceTouched | kFaceLoopsConnected |
                                       kFaceClassified | kFaceBoxTested | kFaceMayHoldBridge |
-                                      kFaceFar | kFaceFarInSound}),
+                                      kFaceFar | kFaceFarInSound | kFaceTurnDeferred}),
               "Boolean face marks");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeBooleanMarks, kIntegrityMember}),
               "Boolean edge marks");

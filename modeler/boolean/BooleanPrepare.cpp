@@ -124,6 +124,40 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     } else {
         buildActiveLists(boxes);
     }
+    // A's far faces stay in the result as they are, with the volume they enclose: A's known
+    // volume less that of its other faces (as A came, before a complement), which the
+    // assembly then sums no more for them.
+    // Worth it only where most of A is far: the faces the operation reaches are summed twice.
+    volumeByChange_ = !isSectionMode() && operands_[0]->isKnownSound() &&
+                      farMark(0) == kEdgeOutside && (deferredTurn_ || !resultTurned_);
+    if (volumeByChange_) {
+        size_t far = 0;
+        for (const Face* f : faces_[0]) {
+            far += f->isFlagOn(kFaceFar) ? 1 : 0;
+        }
+        volumeByChange_ = 2 * far > faces_[0].size();
+    }
+    if (volumeByChange_) {
+        double nearSixVolume = 0.0;
+        for (const Face* f : faces_[0]) {
+            if (f->isFlagOff(kFaceFar) && f->edgeLoop() != nullptr) {
+                nearSixVolume += loopSixVolume(f, false);
+            }
+        }
+        const double volume = deferredTurn_ ? -operandVolumes_[0] : operandVolumes_[0];
+        changeSixVolume_ = 6.0 * volume - nearSixVolume;
+    }
+    if (deferredTurn_) {
+        // The complement of A: the faces the operation reaches turn round now; the far ones
+        // stand turned round as they are, their loops known to close.
+        for (Face* f : faces_[0]) {
+            if (f->isFlagOn(kFaceFar)) {
+                f->setFlagOn(kFaceTurnDeferred);
+            } else {
+                f->turn(-1);
+            }
+        }
+    }
 }
 
 void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]) {
@@ -165,7 +199,7 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
 
 void BooleanEngine::clearFaceMarks(Face* f, int x) {
     f->setFlagOff(kFaceBoxTested | kFaceClassified | kFaceTouched | kFaceOfFirstOperand |
-                  kFaceMayHoldBridge | kFaceFar | kFaceFarInSound);
+                  kFaceMayHoldBridge | kFaceFar | kFaceFarInSound | kFaceTurnDeferred);
     f->setFlagOn(kFaceLoopsConnected);
     if (x == 0) {
         f->setFlagOn(kFaceOfFirstOperand);

@@ -75,30 +75,32 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     LoopRuns& stretches = loopRuns_[f];
     std::vector<LoopRun>& runs = stretches.runs;
     runs.clear();
-    Edge* g = head;
-    for (int i = 0; i < n; ++i, g = g->next()) {
-        if (i % kRunLength == 0) {
-            LoopRun run;
-            run.first = g;
-            for (int k = 0; k < 3; ++k) {
-                run.lower[k] = kMaxReal;
-                run.upper[k] = kMinReal;
-            }
-            runs.push_back(run);
-        }
-        LoopRun& run = runs.back();
-        // Each edge brings its start; the end of the stretch's last edge is its end.
-        const bool last = i % kRunLength == kRunLength - 1 || i == n - 1;
-        for (Vertex* v : {g->vertex(), last ? g->next()->vertex() : nullptr}) {
-            if (v == nullptr) {
-                continue;
-            }
-            extendBox(run, v->point());
+    runs.reserve((n + kRunLength - 1) / kRunLength);
+    // Each edge brings its start (and the vertex it was merged into, if any: only after a
+    // merge can there be one); the end of the stretch's last edge is its end, the next
+    // stretch's first start.
+    auto add = [this](LoopRun& run, Vertex* v) {
+        extendBox(run, v->point());
+        if (verticesMerged_) {
             Vertex* const r = resolvedVertex(v);
             if (r != v) {
                 extendBox(run, r->point());
             }
         }
+    };
+    Edge* g = head;
+    for (int i = 0; i < n;) {
+        LoopRun run;
+        run.first = g;
+        for (int k = 0; k < 3; ++k) {
+            run.lower[k] = kMaxReal;
+            run.upper[k] = kMinReal;
+        }
+        for (const int end = std::min(n, i + kRunLength); i < end; ++i, g = g->next()) {
+            add(run, g->vertex());
+        }
+        add(run, g->vertex());
+        runs.push_back(run);
     }
     std::vector<LoopRun>& groups = stretches.groups;
     groups.clear();

@@ -15,6 +15,15 @@ void BooleanEngine::splitEdgeRing(Edge* g, Vertex* v) {
         ring.push_back(e);
         e = e->partner();
     } while (e != g);
+    // A far face of A that stands turned round without having been turned (a hole's bridge
+    // may end on its edge) turns now, so that its halves are made as in any other face.
+    if (deferredTurn_) {
+        for (Edge* h : ring) {
+            if (h->face() != nullptr) {
+                turnDeferred(h->face());
+            }
+        }
+    }
     for (Edge* h : ring) {
         h->setPartner(h);
     }

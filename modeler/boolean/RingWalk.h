@@ -7,10 +7,13 @@
 namespace Facetron {
 
 // The number of members of e's partner ring, with sameWay the number of them that start where
-// e starts; -1 when the ring runs into null or never returns to e. Short rings are walked
-// directly; a long one is first checked to close.
-inline int walkRing(const Edge* e, int& sameWay) {
+// e starts (start(r): the vertex member r starts at, as the walk is to see it); -1 when the
+// ring runs into null or never returns to e. Short rings are walked directly; a long one is
+// first checked to close.
+template <class Start>
+int walkRing(const Edge* e, int& sameWay, Start start) {
     constexpr int kShortRing = 64;
+    const Vertex* const from = start(e);
     sameWay = 0;
     int n = 0;
     const Edge* r = e;
@@ -24,7 +27,7 @@ inline int walkRing(const Edge* e, int& sameWay) {
             }
             break;
         }
-        sameWay += r->vertex() == e->vertex();
+        sameWay += start(r) == from;
         r = r->partner();
     } while (r != e);
     if (n <= kShortRing) {
@@ -35,10 +38,14 @@ inline int walkRing(const Edge* e, int& sameWay) {
     r = e;
     do {
         ++n;
-        sameWay += r->vertex() == e->vertex();
+        sameWay += start(r) == from;
         r = r->partner();
     } while (r != e);
     return n;
+}
+
+inline int walkRing(const Edge* e, int& sameWay) {
+    return walkRing(e, sameWay, [](const Edge* r) { return r->vertex(); });
 }
 
 }  // namespace Facetron

@@ -48,6 +48,7 @@ struct Step {
     std::vector<double> volumes;
     std::vector<double> knownVolumes;
     std::vector<bool> known;
+    std::vector<std::string> prints;
 };
 
 Step machinedPart(bool forget, bool forgetTools) {
@@ -63,6 +64,7 @@ Step machinedPart(bool forget, bool forgetTools) {
         s.known.push_back(s.part.isKnownSound());
         s.knownVolumes.push_back(s.part.knownVolume());
         s.volumes.push_back(s.part.volume());
+        s.prints.push_back(printed(s.part));
         if (forget) {
             s.part.modified();
         }
@@ -73,6 +75,10 @@ Step machinedPart(bool forget, bool forgetTools) {
             record();
         }
     }
+    // A cavity that meets no face: every face of the plate lies far from it, and the cavity's
+    // faces are classified by rays against the plate.
+    s.part -= tool(Body::box(Point3d(40, 18, 3), Vector3d(4, 4, 4)));
+    record();
     s.part += tool(Body::cylinder(Line3d(Point3d(92, 30, 10), Vector3d(0, 0, 10)), 6.0, 32));
     record();
     s.part -= tool(Body::box(Point3d(90, 20, 5), Vector3d(20, 20, 20)));
@@ -96,12 +102,17 @@ TEST(BooleanKnownSound, ChainedResultsDoNotDependOnTheSkippedCheck) {
         SCOPED_TRACE(i);
         EXPECT_EQ(fast.volumes[i], full.volumes[i]);
         EXPECT_EQ(fast.volumes[i], fullTools.volumes[i]);
+        // Every intermediate body too: a difference in order shows first where it arises.
+        EXPECT_TRUE(fast.prints[i] == full.prints[i]);
+        EXPECT_TRUE(fast.prints[i] == fullTools.prints[i]);
         // The remembered volume is the one the mass properties find.
         EXPECT_TRUE(fast.known[i]);
         EXPECT_NEAR(fast.knownVolumes[i], fast.volumes[i], 1e-9 * fast.volumes[i]);
     }
     // The eighteen holes, each a 64-gon prism through the 10 mm plate.
     EXPECT_NEAR(fast.volumes[17], 100.0 * 60.0 * 10.0 - 18 * 10.0 * polygonArea(3.0, 64), 1e-6);
+    // The cavity, a 4 mm cube.
+    EXPECT_NEAR(fast.volumes[18], fast.volumes[17] - 64.0, 1e-6);
     EXPECT_TRUE(fast.part.isValid());
 }
 
