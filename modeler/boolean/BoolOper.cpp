@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanNote.h"
@@ -81,6 +82,18 @@ EmptyAnswer emptyAnswer(BoolOperType type, const Interval3d& a, const Interval3d
     return EmptyAnswer::kPossible;
 }
 
+// A result of less volume than this share of its operands' is asked whether it has a hull: a
+// sliver a few tolerances thick has next to no volume for its size.
+constexpr double kThinShare = 1e-6;
+
+bool hasConvexHull(const Body& result) {
+    try {
+        return !result.convexHull().isNull();
+    } catch (ErrorCode) {
+        return false;
+    }
+}
+
 BooleanNote& booleanNote() {
     static BooleanNote note;
     return note;
@@ -129,6 +142,14 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
         // not a solid; the sound answer there is empty, which the engine did not find.
         if (boundVolume && !u.isNull() && !(volume > gEpsAbsSqrd)) {
             throwInternal(InternalCode::kImplausibleResult, "boolean: a result without volume");
+        }
+        // Nor is a sliver whose corners lie within the convex hull's tolerance of one plane:
+        // it has no hull, which the validity rules ask for. Only results with next to no volume
+        // are asked.
+        if (boundVolume && !u.isNull() &&
+            volume < kThinShare * (std::fabs(volumeA) + std::fabs(volumeB)) && !hasConvexHull(u)) {
+            throwInternal(InternalCode::kImplausibleResult,
+                          "boolean: a result too thin for a hull");
         }
         a.modified();
         other.modified();

@@ -55,7 +55,16 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
         // holes change nothing in the face's shape (and may run far).
         Interval3d changed;
         double farthest = 0.0;
+        // Vertices within a tolerance are one to the engine; an edge between two it left apart
+        // has no direction anything downstream can trust. Each edge is measured from the
+        // previous corner, which the walk has at hand (the last edge once the walk is round).
+        const Point3d* before = nullptr;
         for (int i = 0; i < n; ++i, e = e->next()) {
+            const Point3d& corner = e->vertex()->point();
+            if (before != nullptr && !(corner.distSqrd(*before) > gEpsAbsSqrd)) {
+                return "boolean: an edge shorter than the tolerance";
+            }
+            before = &corner;
             if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
                 changed += e->vertex()->point();
                 changed += e->next()->vertex()->point();
@@ -67,12 +76,7 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
             if (e->isBridge() && e->next() == e->partner()) {
                 return "boolean: a bridge to no hole";
             }
-            // Vertices within a tolerance are one to the engine; an edge between two it left
-            // apart has no direction anything downstream can trust.
-            if (!(e->vector().lengthSqrd() > gEpsAbsSqrd)) {
-                return "boolean: an edge shorter than the tolerance";
-            }
-            const double off = std::fabs(plane.dist(e->vertex()->point()));
+            const double off = std::fabs(plane.dist(corner));
             if (off > gEpsAbs) {
                 return "boolean: a face bent out of its plane";
             }
@@ -84,6 +88,9 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
                     return "boolean: neighbours folded flat";
                 }
             }
+        }
+        if (before != nullptr && !(head->vertex()->point().distSqrd(*before) > gEpsAbsSqrd)) {
+            return "boolean: an edge shorter than the tolerance";
         }
         // Only the faces the operation cut or joined can have come to touch themselves, and only
         // where it changed them. Their cached planes may be those of a face they were merged

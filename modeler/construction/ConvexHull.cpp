@@ -351,11 +351,26 @@ std::vector<Point3d> keptApart(const Point3d* points, const std::vector<int>& or
 
 // The hull by incremental insertion (at 10 gEpsAbs, points that close counting once), one
 // face per triangle: the fallback for points that gift wrapping cannot settle. Its faces are
-// triangles even where several lie in one plane.
+// triangles even where several lie in one plane. Where rounding still defeats it (points a few
+// tolerances off one another's planes over a large flat face), it runs again with coarser
+// tolerances, like the wrapping, each within a few thousand gEpsAbs of the exact hull.
 Body triangulatedHullBody(const Point3d* points, const std::vector<int>& order) {
-    const double eps = 10.0 * gEpsAbs;
-    const std::vector<Point3d> kept = keptApart(points, order, eps);
-    const std::vector<std::array<int, 3>> triangles = triangulatedHull(kept, eps);
+    static const double kCoarsening[] = {10.0, 100.0, 1000.0};
+    const int tries = static_cast<int>(sizeof kCoarsening / sizeof kCoarsening[0]);
+    std::vector<Point3d> kept;
+    std::vector<std::array<int, 3>> triangles;
+    for (int attempt = 0;; ++attempt) {
+        const double eps = kCoarsening[attempt] * gEpsAbs;
+        kept = keptApart(points, order, eps);
+        try {
+            triangles = triangulatedHull(kept, eps);
+            break;
+        } catch (ErrorCode code) {
+            if (code != ePointsDoNotDefineConvexPolyhedron || attempt + 1 == tries) {
+                throw;
+            }
+        }
+    }
     Body body;
     std::vector<Vertex*> vertices(kept.size(), nullptr);
     for (const std::array<int, 3>& t : triangles) {

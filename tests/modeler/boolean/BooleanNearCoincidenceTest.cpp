@@ -399,6 +399,30 @@ TEST(BooleanNearCoincidence, FacesRunningBackAlongThemselvesAreNeverAnswered) {
     }
 }
 
+// A pipe and a cone n=4 on a grid placement, then nudged by 1e-7 (moved in these two steps, as
+// the robustness tool moves them: one composed move rounds differently, and the engine then
+// answers differently). The intersection came as a needle of 7e-13 whose corners lie within
+// the convex hull's tolerance of one plane: no hull, which the validity check asks for. The
+// answer must be valid, or a refusal that leaves both operands empty.
+TEST(BooleanNearCoincidence, NeedleWithoutAHullIsNotAnswered) {
+    Body a = referencePrimitive(kPipe, 4);
+    Body b = referencePrimitive(kCone, 4);
+    b.transform(turns(Vector3d::kZDir, 3, Vector3d::kYDir, 2, Vector3d(-1, -1, 0)));
+    const Nudge nudge{{-0.8138915525336945, 0.57452324108031982, -0.086623242682648843},
+                      8.5946645811140685e-08,
+                      {-2.3718714181521097e-08, 1.3503626327423614e-08, -7.9022625662760515e-08}};
+    b.transform(nudge.transf());
+    try {
+        const Body r = a * b;
+        EXPECT_EQ(checkBodyOfAnyShape(r), "");
+        EXPECT_TRUE(r.isValid());
+    } catch (ErrorCode code) {
+        EXPECT_GE(static_cast<int>(code), 1001);
+        EXPECT_TRUE(isEmpty(a));
+        EXPECT_TRUE(isEmpty(b));
+    }
+}
+
 // The two boxes of the table above (2 x 1.6 x 1.2, the second shifted by 0.25 along y) have
 // exact answers from their extents; a sound answer is a box-like solid (Euler characteristic 2)
 // of that volume, up to what the moves of B sweep.

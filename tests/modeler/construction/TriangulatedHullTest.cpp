@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <set>
 #include <sstream>
@@ -126,6 +127,8 @@ const char* const kSavedCorners[] = {
     "sphere-minus-pipe-n13-22756.txt", "sphere-minus-pipe-n12-32852.txt",
     "sphere-minus-pipe-n12-37559.txt", "sphere-times-pipe-n12-6862.txt",
     "pipe-times-pipe-n16-39464.txt"};
+// One the insertion settles only with a coarser tolerance (the public hull's last resort).
+const char* const kCoarselySettledCorners[] = {"sphere-times-pipe-n16-18802.txt"};
 
 struct HullCase {
     const char* name;
@@ -242,11 +245,18 @@ TEST(TriangulatedHull, ConvexHullFallsBackOnIt) {
 }
 
 // The saved corners of Boolean results through the public hull: a closed body of triangles with
-// every corner behind every triangle's plane (to within the insertion's 1e-6) and at least the
-// solid's volume, as the validity check needs.
+// every corner behind every triangle's plane (to within what the coarsest insertion allows) and
+// at least the solid's volume, as the validity check needs.
 TEST(TriangulatedHull, CornersOfNearCoincidentResultsHaveAHull) {
-    for (const char* name : kSavedCorners) {
+    std::vector<const char*> names(std::begin(kSavedCorners), std::end(kSavedCorners));
+    names.insert(names.end(), std::begin(kCoarselySettledCorners),
+                 std::end(kCoarselySettledCorners));
+    for (std::size_t k = 0; k < names.size(); ++k) {
+        const char* name = names[k];
         SCOPED_TRACE(name);
+        // Within the insertion's reach: ten times its tolerance, 10 gEpsAbs at first, 1000
+        // gEpsAbs at the coarsest.
+        const double reach = k < std::size(kSavedCorners) ? 1e-6 : 1e-4;
         double solid = 0.0;
         const std::vector<Point3d> points = savedCorners(name, solid);
         ASSERT_GT(points.size(), 4u);
@@ -264,7 +274,7 @@ TEST(TriangulatedHull, CornersOfNearCoincidentResultsHaveAHull) {
                 worst = std::max(worst, n % (p - a));
             }
         }
-        EXPECT_LE(worst, 1e-6);
+        EXPECT_LE(worst, reach);
         EXPECT_EQ(hull.vertexCount() - hull.edgeCount() / 2 + hull.faceCount(), 2);
     }
 }
