@@ -39,8 +39,8 @@ namespace {
 
 // Loops up to this length are walked whole by each face pair.
 constexpr int kShortLoop = 64;
-// Edges per stretch of a long loop.
-constexpr int kRunLength = 32;
+// Edges per part of a stretch of a long loop (a stretch has LoopRuns::kPartsPerRun parts).
+constexpr int kPartLength = 8;
 
 void extendBox(BooleanEngine::LoopRun& run, const Point3d& p) {
     for (int i = 0; i < 3; ++i) {
@@ -73,12 +73,12 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
         return nullptr;
     }
     LoopRuns& stretches = loopRuns_[f];
-    std::vector<LoopRun>& runs = stretches.runs;
-    runs.clear();
-    runs.reserve((n + kRunLength - 1) / kRunLength);
+    std::vector<LoopRun>& parts = stretches.parts;
+    parts.clear();
+    parts.reserve((n + kPartLength - 1) / kPartLength);
     // Each edge brings its start (and the vertex it was merged into, if any: only after a
-    // merge can there be one); the end of the stretch's last edge is its end, the next
-    // stretch's first start.
+    // merge can there be one); the end of the part's last edge is its end, the next part's
+    // first start.
     auto add = [this](LoopRun& run, Vertex* v) {
         extendBox(run, v->point());
         if (verticesMerged_) {
@@ -90,17 +90,31 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     };
     Edge* g = head;
     for (int i = 0; i < n;) {
-        LoopRun run;
-        run.first = g;
+        LoopRun part;
+        part.first = g;
         for (int k = 0; k < 3; ++k) {
-            run.lower[k] = kMaxReal;
-            run.upper[k] = kMinReal;
+            part.lower[k] = kMaxReal;
+            part.upper[k] = kMinReal;
         }
-        for (const int end = std::min(n, i + kRunLength); i < end; ++i, g = g->next()) {
-            add(run, g->vertex());
+        for (const int end = std::min(n, i + kPartLength); i < end; ++i, g = g->next()) {
+            add(part, g->vertex());
         }
-        add(run, g->vertex());
-        runs.push_back(run);
+        add(part, g->vertex());
+        parts.push_back(part);
+    }
+    // A stretch holds the points of its parts: the same box as gathered from its edges.
+    std::vector<LoopRun>& runs = stretches.runs;
+    runs.clear();
+    for (size_t k = 0; k < parts.size(); ++k) {
+        if (k % LoopRuns::kPartsPerRun == 0) {
+            runs.push_back(parts[k]);
+            continue;
+        }
+        LoopRun& run = runs.back();
+        for (int i = 0; i < 3; ++i) {
+            run.lower[i] = std::min(run.lower[i], parts[k].lower[i]);
+            run.upper[i] = std::max(run.upper[i], parts[k].upper[i]);
+        }
     }
     std::vector<LoopRun>& groups = stretches.groups;
     groups.clear();

@@ -132,6 +132,8 @@ private:
             } else {
                 const std::vector<BooleanEngine::LoopRun>& r = runs[c]->runs;
                 const std::vector<BooleanEngine::LoopRun>& groups = runs[c]->groups;
+                const std::vector<BooleanEngine::LoopRun>& parts = runs[c]->parts;
+                const size_t perRun = BooleanEngine::LoopRuns::kPartsPerRun;
                 const double margin = 64.0 * gEpsAbs;
                 const size_t perGroup = BooleanEngine::LoopRuns::kRunsPerGroup;
                 // The class a stretch from `run` up to `stop` stands for as a whole, if any.
@@ -167,11 +169,23 @@ private:
                             put(nullptr, d, side);
                             continue;
                         }
-                        Edge* e = r[k].first;
-                        do {
-                            putExact(e);
-                            e = e->next();
-                        } while (e != stop);
+                        // A stretch met as a whole: its parts, each passed over or walked.
+                        const size_t last = std::min(parts.size(), (k + 1) * perRun);
+                        for (size_t p = k * perRun; p < last; ++p) {
+                            Edge* const partStop = p + 1 < last ? parts[p + 1].first : stop;
+                            const int partSide = skippedSide(parts[p], partStop);
+                            if (partSide != 0) {
+                                const double d = other.dist(parts[p].first->vertex()->point());
+                                put(parts[p].first, d, partSide);
+                                put(nullptr, d, partSide);
+                                continue;
+                            }
+                            Edge* e = parts[p].first;
+                            do {
+                                putExact(e);
+                                e = e->next();
+                            } while (e != partStop);
+                        }
                     }
                 }
             }
