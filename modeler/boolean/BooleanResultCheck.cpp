@@ -37,6 +37,21 @@ constexpr double kRefitPlane = 0.1;
 // Changed faces of up to this many edges are cut into triangles to see that they cover the loop.
 constexpr int kCoverCheckedEdges = 64;
 
+// The area a loop encloses, by Newell's sums, without touching the face's cached plane: the
+// result keeps the plane its face was made with.
+double loopArea(const Edge* head, int n) {
+    Vector3d twice(0, 0, 0);
+    const Edge* e = head;
+    for (int i = 0; i < n; ++i, e = e->next()) {
+        const Point3d& p = e->vertex()->point();
+        const Point3d& q = e->next()->vertex()->point();
+        twice.x += (p.y - q.y) * (p.z + q.z);
+        twice.y += (p.z - q.z) * (p.x + q.x);
+        twice.z += (p.x - q.x) * (p.y + q.y);
+    }
+    return 0.5 * twice.length();
+}
+
 }  // namespace
 
 const char* booleanResultFault(const Body& result, unsigned passedMark) {
@@ -106,12 +121,11 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
             if (loopTouchesItself(head, n, kSelfContact * gEpsAbs, changed)) {
                 return "boolean: a face touching itself";
             }
-            // The validity check's own test: the loop's area (with its plane fitted again, as
-            // that check fits it) against the triangles it is cut into. A triangle is its own
-            // cover. The faces it has caught have had up to a dozen edges; a face of hundreds
-            // (a plate's top with the holes drilled so far) would be cut into triangles at every
-            // operation, for the cost of the operation many times over.
-            if (n > 3 && n <= kCoverCheckedEdges && !trianglesCoverLoop(f, f->area())) {
+            // The validity check's own test: the loop's area against the triangles it is cut
+            // into. A triangle is its own cover. The faces it has caught have had up to a dozen
+            // edges; a face of hundreds (a plate's top with the holes drilled so far) would be cut
+            // into triangles at every operation, for the cost of the operation many times over.
+            if (n > 3 && n <= kCoverCheckedEdges && !trianglesCoverLoop(f, loopArea(head, n))) {
                 return "boolean: a face its triangles do not cover";
             }
         }
