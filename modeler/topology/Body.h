@@ -209,14 +209,16 @@ public:
     // that the body is sound. Whoever changes entities of a body directly must call it.
     void modified();
 
-    // Whether the body is the unchanged result of a Boolean: its loops and rings passed the
-    // engine's checks and knownVolume() is the volume it encloses (negative for a negated
-    // body), so the next Boolean need not walk it to find out. Copies keep it; every editing
-    // function and modified() drop it.
+    // Whether the body is the unchanged result of a Boolean, or a primitive as made (see
+    // KnownSoundCheck.h): its loops and rings passed the engine's checks and knownVolume() is
+    // the volume it encloses (negative for a negated body), so the next Boolean need not walk
+    // it to find out. Copies keep it; every editing function and modified() drop it.
     bool isKnownSound() const { return isFlagOn(kBodyKnownSoundMark); }
     double knownVolume() const { return knownVolume_; }
+    // Marks the body known sound; whether its cached planes are fits is not known then.
     void setKnownSound(double volume) {
         knownVolume_ = volume;
+        setFlagOff(kBodyFittedPlanesMark);
         setFlagOn(kBodyKnownSoundMark);
     }
 

@@ -128,15 +128,20 @@ Body Body::copy() const {
         }
     }
 
+    const bool fittedPlanes = isKnownSound() && isFlagOn(kBodyFittedPlanesMark);
     Face* faceTail = nullptr;
     for (const Face* f = faceList_; f != nullptr; f = f->next()) {
         Face* nf = new Face(*f);
         nf->setEdgeLoop(nullptr);
         // The copy's loop runs through the same points: the box the face holds is the copy's
-        // as it stands. (Not so its plane, which may have been turned or taken over from a
-        // merged face and differ from a fit of the loop by rounding.)
+        // as it stands. So is its plane where the body's planes are known to be fits of their
+        // loops; otherwise a plane may have been turned or taken over from a merged face and
+        // differ from a fit of the copy's loop by rounding.
         if (f->hasInterval()) {
             nf->storeInterval(f->intervalCache_);
+        }
+        if (fittedPlanes && f->hasPlane()) {
+            nf->storePlane(f->planeCache_);
         }
         append(result.faceList_, faceTail, nf);
         nf->setSurface(copyOf(f->surface()));

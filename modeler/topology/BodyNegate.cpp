@@ -59,6 +59,8 @@ Body& Body::negate() {
         // Its loops are known to close: each is turned in one walk.
         flipFlag(kBodyNegatedFlag);
         knownVolume_ = -knownVolume_;
+        // The turned planes are the fits' negations, not fits of the turned loops.
+        setFlagOff(kBodyFittedPlanesMark);
         for (Face* f = faceList_; f != nullptr; f = f->next()) {
             f->turn(-1);
         }

@@ -87,6 +87,8 @@ public:
 
     // The plane of the loop (normal by the right-hand rule of the loop), computed when absent.
     const Plane& plane() const;
+    // Whether the face holds its plane (plane() then answers without a walk).
+    bool hasPlane() const { return (cached_ & kPlaneCached) != 0; }
     // The box of the loop's vertices enlarged by 10 * gEpsAbs, computed when absent.
     const Interval3d& interval() const;
     // The box in the integer view space of the last hidden-line display, or null.

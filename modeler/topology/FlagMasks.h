@@ -36,10 +36,15 @@ inline constexpr unsigned kFaceConvexFlag = 0x2;       // known convex: triangul
 // modeler/boolean/BooleanMarks.h, checked against these there.
 
 // Body.
-// Lasting: a Boolean made the body and nothing has changed it since, so its loops and rings
-// are known to close and its enclosed volume is known (Body::isKnownSound). Every change
-// clears it; it is never saved.
+// Lasting: a Boolean made the body, or it is a primitive that passed the same checks when it
+// was made, and nothing has changed it since, so its loops and rings are known to close and its
+// enclosed volume is known (Body::isKnownSound). Every change clears it; it is never saved.
 inline constexpr unsigned kBodyKnownSoundMark = 0x80000000;
+// Lasting, meaningful only together with kBodyKnownSoundMark: every plane a face of the body
+// holds is the fit of its loop as it stands (what Face::evaluatePlane computes), so a copy may
+// take the planes over. Set by the check of a new primitive; Body::setKnownSound and negating
+// clear it; never saved.
+inline constexpr unsigned kBodyFittedPlanesMark = 0x40000000;
 
 // Vertex.
 inline constexpr unsigned kVertexHullUnusedScratch = 0x80000000;  // convex hull: no face uses it
@@ -99,7 +104,8 @@ static_assert(flagbits::disjoint({flagbits::kVertexPublic, kVertexHullUnusedScra
                   flagbits::disjoint({flagbits::kVertexPublic, kVertexMergedScratch}) &&
                   flagbits::disjoint({flagbits::kVertexPublic, kVertexDuplicateScratch}),
               "private vertex bits");
-static_assert(flagbits::disjoint({flagbits::kBodyPublic, kBodyKnownSoundMark}),
+static_assert(flagbits::disjoint({flagbits::kBodyPublic, kBodyKnownSoundMark,
+                                  kBodyFittedPlanesMark}),
               "private body bits");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeNotDisplayedScratch,
                                   kEdgeInsidePatchScratch}),

@@ -9,6 +9,7 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "modeler/topology/FlagMasks.h"
 #include "modeler/topology/Vertex.h"
 
 namespace Facetron {
@@ -96,13 +97,24 @@ bool markKnownSoundWhenChecked(Body& body) {
             return false;
         }
     }
-    // Only loops known to close are walked for their planes (a neighbour's too).
+    // Only loops known to close are walked for their planes (a neighbour's too). Planes the
+    // faces held already may not be fits of their loops (a face made by turning another, say);
+    // where every plane is evaluated here, copies may take them over.
+    bool allFitted = true;
+    for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
+        allFitted = allFitted && !f->hasPlane();
+    }
     for (const Face* f = body.faceList(); f != nullptr; f = f->next()) {
         if (!isFlatFace(f)) {
             return false;
         }
     }
+    // The body's box too, which copies keep.
+    body.interval();
     body.setKnownSound(sixVolume / 6.0);
+    if (allFitted) {
+        body.setFlagOn(kBodyFittedPlanesMark);
+    }
     return true;
 }
 

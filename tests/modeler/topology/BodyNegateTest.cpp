@@ -114,7 +114,8 @@ TEST(BodyNegate, TurnsTheBodyInsideOutAndTwiceRestoresIt) {
         EXPECT_NEAR(f->plane().dist(Point3d(0.5, 0.5, 0.5)), 0.5, 1e-12);
     }
     b.negate();
-    EXPECT_EQ(b.flags(), flags);
+    // Turned planes are no longer known to be fits of their loops; the rest is as before.
+    EXPECT_EQ(b.flags(), flags & ~kBodyFittedPlanesMark);
     EXPECT_NEAR(volume(b), 1.0, 1e-12);
     EXPECT_TRUE(loops(b) == before);
 }

@@ -77,20 +77,51 @@ TEST(KnownSoundCheck, PrimitivesAndTheirCopiesAreKnownWithTheirVolume) {
         const Body copy = body.copy();
         EXPECT_TRUE(copy.isKnownSound());
         EXPECT_EQ(copy.knownVolume(), body.knownVolume());
-        // The copy holds the boxes the check evaluated, exactly as it would evaluate them
-        // itself, also after the original moved.
+        // The copy holds the boxes and planes the check evaluated, exactly as it would
+        // evaluate them itself, also after the original moved (then without planes: those of
+        // a moved body are not known to be fits).
         Body moved = body.copy();
         moved.translate(Vector3d(0.25, -0.5, 1.0));
         const Body movedCopy = moved.copy();
+        EXPECT_TRUE(sameBits(copy.interval().lower, body.interval().lower));
         for (const Body* b : {&copy, &movedCopy}) {
             for (const Face* g = b->faceList(); g != nullptr; g = g->next()) {
+                EXPECT_EQ(g->hasPlane(), b == &copy);
+                const Plane plane = g->plane();
                 const Interval3d box = g->interval();
+                g->evaluatePlane();
                 g->evaluateInterval();
+                EXPECT_TRUE(sameBits(plane.normal, g->plane().normal));
+                EXPECT_EQ(plane.d, g->plane().d);
                 EXPECT_TRUE(sameBits(box.lower, g->interval().lower));
                 EXPECT_TRUE(sameBits(box.upper, g->interval().upper));
             }
         }
     }
+}
+
+TEST(KnownSoundCheck, CopiesTakeOverPlanesOnlyWhileTheyAreFits) {
+    // A negated primitive is still known sound, but its planes are the fits' negations; a
+    // Boolean's result may hold planes of faces it merged. Their copies fit planes afresh.
+    Body negated = Body::sphere(Point3d(0, 0, 0), 1.0, 12);
+    negated.negate();
+    ASSERT_TRUE(negated.isKnownSound());
+    Body a = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
+    Body b = Body::box(Point3d(1, 1, 1), Vector3d(2, 2, 2));
+    const Body result = a + b;
+    ASSERT_TRUE(result.isKnownSound());
+    for (const Body* original : {static_cast<const Body*>(&negated), &result}) {
+        const Body copy = original->copy();
+        for (const Face* g = copy.faceList(); g != nullptr; g = g->next()) {
+            EXPECT_FALSE(g->hasPlane());
+        }
+    }
+    // Made again by the check, a negated body's planes are fitted afresh, and copied.
+    negated.modified();
+    negated.deleteFaceIntervalsAndPlanes();
+    ASSERT_TRUE(markKnownSoundWhenChecked(negated));
+    EXPECT_LT(negated.knownVolume(), 0.0);
+    EXPECT_TRUE(negated.copy().faceList()->hasPlane());
 }
 
 // A face of the body, counted along its list.
