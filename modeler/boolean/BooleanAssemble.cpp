@@ -101,6 +101,18 @@ void BooleanEngine::assemble() {
     seams_.clear();
     resultSixVolume_ = 0.0;
     std::vector<const Point3d*> corners;
+    // What every edge of the result needs, checked or not: its vertex and curve marked used,
+    // its face told it may hold a bridge, a ring along the intersection treated.
+    const auto noteEdge = [&](Face* rf, Edge* e) {
+        markUsed(e);
+        if (e->isBridge()) {
+            rf->setFlagOn(kFaceMayHoldBridge);
+        }
+        if (e->isFlagOn(kEdgeOnIntersection)) {
+            treatSeam(e);
+            seams_.push_back(e);
+        }
+    };
     for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
         Edge* const head = rf->edgeLoop();
         if (volumeByChange_ && rf->isFlagOn(kFaceFarInSound) && rf->isFlagOn(kFaceOfFirstOperand)) {
@@ -109,14 +121,7 @@ void BooleanEngine::assemble() {
             rf->setFlagOff(kFaceMayHoldBridge);
             Edge* e = head;
             do {
-                markUsed(e);
-                if (e->isBridge()) {
-                    rf->setFlagOn(kFaceMayHoldBridge);
-                }
-                if (e->isFlagOn(kEdgeOnIntersection)) {
-                    treatSeam(e);
-                    seams_.push_back(e);
-                }
+                noteEdge(rf, e);
                 e = e->next();
             } while (e != head);
             continue;
@@ -139,14 +144,7 @@ void BooleanEngine::assemble() {
         Edge* e = head;
         for (int i = 0; i < n; ++i, e = e->next()) {
             corners.push_back(&e->vertex()->point());
-            markUsed(e);
-            if (e->isBridge()) {
-                rf->setFlagOn(kFaceMayHoldBridge);
-            }
-            if (e->isFlagOn(kEdgeOnIntersection)) {
-                treatSeam(e);
-                seams_.push_back(e);
-            }
+            noteEdge(rf, e);
             if (passed) {
                 continue;
             }
