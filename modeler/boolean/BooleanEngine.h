@@ -194,14 +194,14 @@ private:
     void turnDeferredFaces();
 
     // Steps of prepare. Checks both operands' loops and rings, gathering their faces, the
-    // faces' boxes and the operands' volumes.
-    void checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]);
+    // faces' boxes (each face holds its own afterwards) and the operands' volumes.
+    void checkOperands(Body& a, Body& b);
     // Clears the marks and tags of face f of operand x (done as checkOperands passes it).
     static void clearFaceMarks(Face* f, int x);
     // Clears the marks and tags of both operands' vertices and geometry.
     void clearMarks();
     // Culls the faces that miss the common box and sorts the rest into the active lists.
-    void buildActiveLists(const std::vector<Interval3d> boxes[2]);
+    void buildActiveLists();
     // Section mode: A's faces that reach the plane, and B's section face, are the active ones.
     void selectSectionFaces();
 

@@ -111,8 +111,7 @@ void BooleanEngine::cull(Face* f, unsigned mark) {
 }
 
 void BooleanEngine::prepare(Body& a, Body& b) {
-    std::vector<Interval3d> boxes[2];
-    checkOperands(a, b, boxes);
+    checkOperands(a, b);
     operands_[0] = &a;
     operands_[1] = &b;
     queueHead_ = queueTail_ = nullptr;
@@ -122,7 +121,7 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     if (isSectionMode()) {
         selectSectionFaces();
     } else {
-        buildActiveLists(boxes);
+        buildActiveLists();
     }
     // A's far faces stay in the result as they are, with the volume they enclose: A's known
     // volume less that of its other faces (as A came, before a complement), which the
@@ -160,7 +159,7 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     }
 }
 
-void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxes[2]) {
+void BooleanEngine::checkOperands(Body& a, Body& b) {
     Body* const ops[2] = {&a, &b};
     bool balanced = true;
     for (int x = 0; x < 2; ++x) {
@@ -178,18 +177,15 @@ void BooleanEngine::checkOperands(Body& a, Body& b, std::vector<Interval3d> boxe
                 throw eBadInput;
             }
             // A box the face holds is the one it answers with; otherwise the one gathered here
-            // is the same as it would compute, and the face keeps it. A face far from the other
-            // operand keeps it into the result (nothing of the operation reaches its loop),
-            // where the next operation finds it.
-            if (held) {
-                box = f->interval();
-            } else {
+            // is the same as it would compute, and the face keeps it: the culling reads it from
+            // the face. A face far from the other operand keeps it into the result (nothing of
+            // the operation reaches its loop), where the next operation finds it.
+            if (!held) {
                 f->storeInterval(box);
             }
             // The face's own marks are cleared while it is at hand (clearMarks does the rest).
             clearFaceMarks(f, x);
             faces_[x].push_back(f);
-            boxes[x].push_back(box);
         }
         operandVolumes_[x] = known ? ops[x]->knownVolume() : sixVolume / 6.0;
     }
@@ -221,7 +217,7 @@ void BooleanEngine::clearMarks() {
     }
 }
 
-void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
+void BooleanEngine::buildActiveLists() {
     std::vector<SweepKey> keys;
     keys.reserve(std::max(faces_[0].size(), faces_[1].size()) + 1);
     for (int x = 0; x < 2; ++x) {
@@ -233,7 +229,7 @@ void BooleanEngine::buildActiveLists(const std::vector<Interval3d> boxes[2]) {
             // The face's box, as the check left it with the face: only faces culled here are
             // looked at again.
             Face* const f = faces_[x][i];
-            const Interval3d& box = boxes[x][i];
+            const Interval3d& box = f->interval();
             if (!(box & commonBox_)) {
                 f->setFlagOn(farFace);
                 cull(f, far);
