@@ -101,6 +101,7 @@ void BooleanEngine::assemble() {
     seams_.clear();
     resultSixVolume_ = 0.0;
     std::vector<const Point3d*> corners;
+    checkedLoops_.clear();
     // What every edge of the result needs, checked or not: its vertex and curve marked used,
     // its face told it may hold a bridge, a ring along the intersection treated.
     const auto noteEdge = [&](Face* rf, Edge* e) {
@@ -166,6 +167,10 @@ void BooleanEngine::assemble() {
             }
         }
         addFanVolume(corners, resultTurned_ && !deferred);
+        // Every link of the loop was checked unless the face was passed over.
+        if (!passed) {
+            checkedLoops_.emplace_back(rf, n);
+        }
     }
     if (volumeByChange_) {
         resultSixVolume_ += changeSixVolume_;

@@ -101,6 +101,7 @@ void BooleanEngine::reset() {
     resultSixVolume_ = 0.0;
     seams_.clear();
     facesWithBridges_.clear();
+    checkedLoops_.clear();
 }
 
 unsigned BooleanEngine::farMark(int x) const {
@@ -154,11 +155,15 @@ void BooleanEngine::turnResult(Body& u) {
         u.negate();
         return;
     }
-    // Body::negate's checks and turns, over the faces that were turned round.
+    // Body::negate's checks and turns, over the faces that were turned round. A loop the
+    // assembly found closed, with consistent links, is not walked for that again.
     std::vector<int> lengths;
-    for (const Face* f = u.faceList(); f != nullptr; f = f->next()) {
+    size_t k = 0;
+    for (Face* f = u.faceList(); f != nullptr; f = f->next()) {
+        const bool known = k < checkedLoops_.size() && checkedLoops_[k].first == f;
+        k += known ? 1 : 0;
         if (!isDeferredTurn(f)) {
-            const int n = consistentLoopLength(f->edgeLoop());
+            const int n = known ? checkedLoops_[k - 1].second : consistentLoopLength(f->edgeLoop());
             if (n < 0) {
                 throw eBadInput;
             }

@@ -44,6 +44,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "modeler/boolean/BooleanMarks.h"
@@ -270,6 +271,11 @@ private:
     double changeSixVolume_ = 0.0;
     // The edges that stand for the seams of the result, from the assembly to the finish.
     std::vector<Edge*> seams_;
+    // The old loop of the face being spliced, reused from face to face.
+    std::vector<Edge*> oldLoop_;
+    // The result faces whose loops the assembly found closed with consistent links, in list
+    // order, with their loops' lengths.
+    std::vector<std::pair<Face*, int>> checkedLoops_;
     std::vector<Face*> facesWithBridges_;
     // Some vertex was merged into another during the sweep (its tag forwards to it).
     bool verticesMerged_;

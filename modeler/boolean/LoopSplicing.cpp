@@ -13,24 +13,22 @@ namespace Facetron {
 void BooleanEngine::spliceNewEdges(Face* f) {
     // The face's old loop, where split halves already sit, is kept aside: should two new
     // edges claim the same place at a vertex, the splice cuts a stretch of it off every loop,
-    // and only this list still leads to those edges.
-    std::vector<Edge*> oldLoop;
+    // and only this list still leads to those edges. One walk gathers it and finds it closed.
+    std::vector<Edge*>& oldLoop = oldLoop_;
+    oldLoop.clear();
     Edge* const head = f->edgeLoop();
-    const int n = checkedLoopLength(head);
+    const int n = checkedWalkLength(
+        head, [](Edge* e) { return e->next(); },
+        [&oldLoop](Edge*, Edge* e) {
+            oldLoop.push_back(e);
+            return true;
+        });
     if (n < 0) {
         throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: old loop not closed");
-    }
-    oldLoop.reserve(static_cast<std::size_t>(n));
-    Edge* g = head;
-    for (int i = 0; i < n; ++i, g = g->next()) {
-        oldLoop.push_back(g);
     }
     std::size_t newEdges = 0;
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         ++newEdges;
-    }
-
-    for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         e->next()->setPrev(e);
         e->prev()->setNext(e);
     }
@@ -39,27 +37,32 @@ void BooleanEngine::spliceNewEdges(Face* f) {
             setPendingNext(e->prev(), nullptr);
         }
     }
-    // Every loop of the face must now close on itself: two new edges that claimed the same
-    // place at a vertex would leave a loop running into another one. The edges seen carry
-    // kEdgeSpliceSeen until the check is done; after a failure the operation is given up with
-    // them.
+    // Every loop of the face must now close on itself, each edge's successor pointing back to
+    // it: two new edges that claimed the same place at a vertex would leave a loop running
+    // into another one. Loops that close with consistent links cannot share an edge, so each
+    // is walked once from the face's head or from the first of its new edges not yet reached;
+    // only new edges (few) carry kEdgeSpliceSeen, until the check is done. After a failure
+    // the operation is given up with them.
     std::size_t seen = 0;
     auto check = [&](Edge* start) {
         if (start == nullptr || start->isFlagOn(kEdgeSpliceSeen)) {
             return;
         }
-        Edge* e = start;
-        do {
-            if (e->isFlagOn(kEdgeSpliceSeen)) {
-                throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: loop runs into another");
-            }
-            e->setFlagOn(kEdgeSpliceSeen);
-            ++seen;
-            if (e->next() == nullptr || e->next()->prev() != e || e->face() != f) {
-                throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: loop runs into another");
-            }
-            e = e->next();
-        } while (e != start);
+        const int length = checkedWalkLength(
+            start, [](Edge* e) { return e->next(); },
+            [f](Edge* before, Edge* e) {
+                if (e->prev() != before || e->face() != f) {
+                    return false;
+                }
+                if (isNewEdge(e)) {
+                    e->setFlagOn(kEdgeSpliceSeen);
+                }
+                return true;
+            });
+        if (length < 0) {
+            throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: loop runs into another");
+        }
+        seen += static_cast<std::size_t>(length);
     };
     check(f->edgeLoop());
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
@@ -67,7 +70,19 @@ void BooleanEngine::spliceNewEdges(Face* f) {
     }
     if (seen != oldLoop.size() + newEdges) {
         // Edges cut off every loop: nothing would free them after the failure, so they leave
-        // their rings and go now.
+        // their rings and go now. The loops that closed are walked again to mark every edge
+        // they hold.
+        auto mark = [](Edge* start) {
+            Edge* e = start;
+            do {
+                e->setFlagOn(kEdgeSpliceSeen);
+                e = e->next();
+            } while (e != start);
+        };
+        mark(f->edgeLoop());
+        for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
+            mark(e);
+        }
         for (Edge* e : oldLoop) {
             if (e->isFlagOff(kEdgeSpliceSeen)) {
                 e->removePartner();
@@ -77,19 +92,8 @@ void BooleanEngine::spliceNewEdges(Face* f) {
         throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: edges cut off every loop");
     }
     // Every edge of the face was seen, on closed loops.
-    auto clear = [](Edge* start) {
-        if (start == nullptr || start->isFlagOff(kEdgeSpliceSeen)) {
-            return;
-        }
-        Edge* e = start;
-        do {
-            e->setFlagOff(kEdgeSpliceSeen);
-            e = e->next();
-        } while (e != start);
-    };
-    clear(f->edgeLoop());
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
-        clear(e);
+        e->setFlagOff(kEdgeSpliceSeen);
     }
 }
 
