@@ -122,6 +122,18 @@ private:
                 const double d = other.dist(e->vertex()->point());
                 put(e, d, sideOfPlane(d));
             };
+            // A stretch passed over on side `side`, from first on. Right after another one
+            // passed over on the same side, it only lengthens that one: its first vertex and
+            // its placeholder would add no point (no change of class), nor would the next
+            // entry, which starts on that side too.
+            auto putPassed = [&](Edge* first, int side) {
+                if (i > b && engine_.pairEdges_[i] == nullptr && engine_.signs_[i] == side) {
+                    return;
+                }
+                const double d = other.dist(first->vertex()->point());
+                put(first, d, side);
+                put(nullptr, d, side);
+            };
             if (runs[c] == nullptr) {
                 Edge* const head = face_[c]->edgeLoop();
                 Edge* e = head;
@@ -155,18 +167,14 @@ private:
                     // side: as its first vertex and a placeholder.
                     const int groupSide = skippedSide(groups[g], r[end % r.size()].first);
                     if (groupSide != 0) {
-                        const double d = other.dist(groups[g].first->vertex()->point());
-                        put(groups[g].first, d, groupSide);
-                        put(nullptr, d, groupSide);
+                        putPassed(groups[g].first, groupSide);
                         continue;
                     }
                     for (size_t k = g * perGroup; k < end; ++k) {
                         Edge* const stop = r[(k + 1) % r.size()].first;
                         const int side = skippedSide(r[k], stop);
                         if (side != 0) {
-                            const double d = other.dist(r[k].first->vertex()->point());
-                            put(r[k].first, d, side);
-                            put(nullptr, d, side);
+                            putPassed(r[k].first, side);
                             continue;
                         }
                         // A stretch met as a whole: its parts, each passed over or walked.
@@ -175,9 +183,7 @@ private:
                             Edge* const partStop = p + 1 < last ? parts[p + 1].first : stop;
                             const int partSide = skippedSide(parts[p], partStop);
                             if (partSide != 0) {
-                                const double d = other.dist(parts[p].first->vertex()->point());
-                                put(parts[p].first, d, partSide);
-                                put(nullptr, d, partSide);
+                                putPassed(parts[p].first, partSide);
                                 continue;
                             }
                             Edge* e = parts[p].first;
