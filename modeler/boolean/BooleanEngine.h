@@ -78,14 +78,17 @@ public:
         double upper[3];
     };
     // The stretches of a long loop, and every kRunsPerGroup of them as one stretch (a group),
-    // so that a face pair passes over a far part of a very long loop in one step; and each
-    // stretch in kPartsPerRun parts, so that one a pair cannot pass over whole is walked only
-    // where its parts come near.
+    // so that a face pair passes over a far part of a very long loop in one step; a group
+    // that cannot be passed over whole is looked at in blocks of kRunsPerBlock stretches, and
+    // each stretch in kPartsPerRun parts, so that one a pair cannot pass over whole is walked
+    // only where its parts come near.
     struct LoopRuns {
         static constexpr size_t kRunsPerGroup = 16;
+        static constexpr size_t kRunsPerBlock = 4;
         static constexpr size_t kPartsPerRun = 4;
         std::vector<LoopRun> parts;
         std::vector<LoopRun> runs;
+        std::vector<LoopRun> blocks;
         std::vector<LoopRun> groups;
     };
 

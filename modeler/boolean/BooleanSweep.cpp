@@ -116,19 +116,25 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
             run.upper[i] = std::max(run.upper[i], parts[k].upper[i]);
         }
     }
-    std::vector<LoopRun>& groups = stretches.groups;
-    groups.clear();
-    for (size_t k = 0; k < runs.size(); ++k) {
-        if (k % LoopRuns::kRunsPerGroup == 0) {
-            groups.push_back(runs[k]);
-            continue;
+    // Blocks and groups likewise, as unions of the boxes they are made of.
+    auto gather = [](const std::vector<LoopRun>& from, size_t per, std::vector<LoopRun>& into) {
+        into.clear();
+        for (size_t k = 0; k < from.size(); ++k) {
+            if (k % per == 0) {
+                into.push_back(from[k]);
+                continue;
+            }
+            LoopRun& run = into.back();
+            for (int i = 0; i < 3; ++i) {
+                run.lower[i] = std::min(run.lower[i], from[k].lower[i]);
+                run.upper[i] = std::max(run.upper[i], from[k].upper[i]);
+            }
         }
-        LoopRun& group = groups.back();
-        for (int i = 0; i < 3; ++i) {
-            group.lower[i] = std::min(group.lower[i], runs[k].lower[i]);
-            group.upper[i] = std::max(group.upper[i], runs[k].upper[i]);
-        }
-    }
+    };
+    static_assert(LoopRuns::kRunsPerGroup % LoopRuns::kRunsPerBlock == 0,
+                  "a group is made of whole blocks");
+    gather(runs, LoopRuns::kRunsPerBlock, stretches.blocks);
+    gather(stretches.blocks, LoopRuns::kRunsPerGroup / LoopRuns::kRunsPerBlock, stretches.groups);
     return &stretches;
 }
 

@@ -148,6 +148,8 @@ private:
                 const size_t perRun = BooleanEngine::LoopRuns::kPartsPerRun;
                 const double margin = 64.0 * gEpsAbs;
                 const size_t perGroup = BooleanEngine::LoopRuns::kRunsPerGroup;
+                const size_t perBlock = BooleanEngine::LoopRuns::kRunsPerBlock;
+                const std::vector<BooleanEngine::LoopRun>& blocks = runs[c]->blocks;
                 // The class a stretch from `run` up to `stop` stands for as a whole, if any.
                 auto skippedSide = [&](const BooleanEngine::LoopRun& run, Edge* stop) {
                     const int side = sideOfBox(other, run, margin);
@@ -170,27 +172,35 @@ private:
                         putPassed(groups[g].first, groupSide);
                         continue;
                     }
-                    for (size_t k = g * perGroup; k < end; ++k) {
-                        Edge* const stop = r[(k + 1) % r.size()].first;
-                        const int side = skippedSide(r[k], stop);
-                        if (side != 0) {
-                            putPassed(r[k].first, side);
+                    for (size_t q = g * perGroup / perBlock; q * perBlock < end; ++q) {
+                        const size_t blockEnd = std::min(r.size(), (q + 1) * perBlock);
+                        const int blockSide = skippedSide(blocks[q], r[blockEnd % r.size()].first);
+                        if (blockSide != 0) {
+                            putPassed(blocks[q].first, blockSide);
                             continue;
                         }
-                        // A stretch met as a whole: its parts, each passed over or walked.
-                        const size_t last = std::min(parts.size(), (k + 1) * perRun);
-                        for (size_t p = k * perRun; p < last; ++p) {
-                            Edge* const partStop = p + 1 < last ? parts[p + 1].first : stop;
-                            const int partSide = skippedSide(parts[p], partStop);
-                            if (partSide != 0) {
-                                putPassed(parts[p].first, partSide);
+                        for (size_t k = q * perBlock; k < blockEnd; ++k) {
+                            Edge* const stop = r[(k + 1) % r.size()].first;
+                            const int side = skippedSide(r[k], stop);
+                            if (side != 0) {
+                                putPassed(r[k].first, side);
                                 continue;
                             }
-                            Edge* e = parts[p].first;
-                            do {
-                                putExact(e);
-                                e = e->next();
-                            } while (e != partStop);
+                            // A stretch met as a whole: its parts, each passed over or walked.
+                            const size_t last = std::min(parts.size(), (k + 1) * perRun);
+                            for (size_t p = k * perRun; p < last; ++p) {
+                                Edge* const partStop = p + 1 < last ? parts[p + 1].first : stop;
+                                const int partSide = skippedSide(parts[p], partStop);
+                                if (partSide != 0) {
+                                    putPassed(parts[p].first, partSide);
+                                    continue;
+                                }
+                                Edge* e = parts[p].first;
+                                do {
+                                    putExact(e);
+                                    e = e->next();
+                                } while (e != partStop);
+                            }
                         }
                     }
                 }
