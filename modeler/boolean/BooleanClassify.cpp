@@ -131,14 +131,29 @@ void BooleanEngine::propagateAlong(Edge* e) {
     unsigned m = 0;
     bool marksDisagree = false;
     auto step = [](const Edge* g) { return kBackwards ? g->prev() : g->next(); };
-    const int n = checkedWalkLength(e, step, [&](const Edge*, const Edge* g) {
+    auto gather = [&](const Edge* g) {
         const unsigned c = g->flags() & kEdgeClassMarks;
         if (c != 0) {
             marksDisagree = marksDisagree || !isSingleMark(c) || (m != 0 && c != m);
             m = c;
         }
-        return true;
-    });
+    };
+    int n = 0;
+    if (e->face()->isFlagOn(kFaceFarInSound) && e == e->face()->edgeLoop()) {
+        // A far face of a known-sound operand: its loop closes as it did when the operand was
+        // checked (nothing of the operation has reached it yet).
+        const Edge* g = e;
+        do {
+            g = step(g);
+            gather(g);
+            ++n;
+        } while (g != e);
+    } else {
+        n = checkedWalkLength(e, step, [&](const Edge*, const Edge* g) {
+            gather(g);
+            return true;
+        });
+    }
     if (n < 0) {
         throwInternal(InternalCode::kNoPlaceForNewEdge, "propagate: loop not closed");
     }
@@ -177,7 +192,9 @@ void BooleanEngine::propagateAlong(Edge* e) {
                               "propagate: neighbour marked otherwise");
             }
             s->setFlagOn(m);
-            moveToQueue(s->face());
+            if (s->face()->isFlagOff(kFaceClassified)) {
+                moveToQueue(s->face());
+            }
         }
     }
 }
