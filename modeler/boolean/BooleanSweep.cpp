@@ -192,13 +192,22 @@ public:
         }
     }
 
-    // Calls fn on the index of every face of B that shares a cell with box, or that is kept
+    // The cells a box spans: an index range per axis.
+    struct Cells {
+        int lo[3], hi[3];
+    };
+    Cells cellsOf(const Interval3d& box) const {
+        Cells cells;
+        cellRange(box, cells.lo, cells.hi);
+        return cells;
+    }
+    static size_t count(const Cells& cells) { return spanned(cells.lo, cells.hi); }
+
+    // Calls fn on the index of every face of B that shares one of the cells, or that is kept
     // aside; an index may come more than once.
     template <class F>
-    void forEachNear(const Interval3d& box, F fn) const {
-        int lo[3], hi[3];
-        cellRange(box, lo, hi);
-        forEachCell(lo, hi, [&](size_t c) {
+    void forEachNear(const Cells& cells, F fn) const {
+        forEachCell(cells.lo, cells.hi, [&](size_t c) {
             for (size_t m = start_[c]; m < start_[c + 1]; ++m) {
                 fn(members_[m]);
             }
@@ -206,13 +215,6 @@ public:
         for (int i : wide_) {
             fn(i);
         }
-    }
-
-    // The number of cells box spans.
-    size_t cellsOf(const Interval3d& box) const {
-        int lo[3], hi[3];
-        cellRange(box, lo, hi);
-        return spanned(lo, hi);
     }
 
 private:
@@ -280,12 +282,13 @@ void BooleanEngine::sweep() {
         Face* const a = as[k];
         const Interval3d& ba = a->interval();
         near.clear();
-        if (grid.cellsOf(ba) >= bs.size()) {
+        const FaceGrid::Cells cells = grid.cellsOf(ba);
+        if (FaceGrid::count(cells) >= bs.size()) {
             for (size_t i = 0; i < bs.size(); ++i) {
                 near.push_back(static_cast<int>(i));
             }
         } else {
-            grid.forEachNear(ba, [&](int i) {
+            grid.forEachNear(cells, [&](int i) {
                 if (seen[i] != k + 1) {
                     seen[i] = k + 1;
                     near.push_back(i);

@@ -29,6 +29,13 @@ constexpr double kPlanarShare = 0.1;
 // Cells of the search grid: at least twice the snapping distance, and no more than about this
 // many along the longest side of the common box.
 constexpr double kCellsAlongLongestSide = 32.0;
+// The first search, over all of B's vertices in the common box, sizes its cells by their
+// number: points spread over surfaces, so about half the square root of their number along
+// the longest side keeps a few points in each cell a target covers (measured on two crossing
+// spheres of 64 to 256 facets around), within these bounds (an empty cell still costs its
+// count and its sum).
+constexpr double kFewestCellsAlongLongestSide = kCellsAlongLongestSide;
+constexpr double kMostCellsAlongLongestSide = 64.0;
 // Up to this many points of B are tried against every target of A, which is cheaper than a
 // grid.
 constexpr std::size_t kOneCellPoints = 32;
@@ -129,13 +136,14 @@ public:
         int lower[3], upper[3];
     };
 
-    PointGrid(const Box& region, double distance, const std::vector<Point3d>& points, bool oneCell)
+    PointGrid(const Box& region, double distance, const std::vector<Point3d>& points, bool oneCell,
+              double cellsAlongLongestSide = kCellsAlongLongestSide)
         : region_(region) {
         double longest = 0.0;
         for (int k = 0; k < 3; ++k) {
             longest = std::max(longest, region.upper[k] - region.lower[k]);
         }
-        const double side = std::max(2.0 * distance, longest / kCellsAlongLongestSide);
+        const double side = std::max(2.0 * distance, longest / cellsAlongLongestSide);
         perCell_ = oneCell || !(side > 0.0) ? 0.0 : 1.0 / side;
         for (int k = 0; k < 3; ++k) {
             counts_[k] = perCell_ > 0.0
@@ -328,20 +336,18 @@ std::vector<FacePlane> facePlanesNear(const Body& a, const Box& region, double d
     return faces;
 }
 
-// Visits the targets of A in a fixed order: A's vertices in the region, then the edges of the
+// Visits the targets of A in a fixed order: A's vertices in the region (their points, gathered
+// once in list order), then the edges of the
 // loops of the faces listed, then their planes (with their faces; none for the others). Edges whose
 // boxes miss the region are visited too; the search passes them over. `edgesWanted(face)` may pass
 // over a face's edges, when nothing lies in its box; its plane (whose box is the face's) is then
 // passed over as well.
 template <typename EdgesWanted, typename Visit>
-void forEachTarget(const Body& a, const Box& region, double distance,
+void forEachTarget(const std::vector<Point3d>& vertices, double distance,
                    const std::vector<FacePlane>& faces, EdgesWanted edgesWanted, Visit visit) {
-    for (const Vertex* v = a.vertexList(); v != nullptr; v = v->next()) {
-        if (meets(region, v->point())) {
-            visit(Target{v->point(), v->point(), Plane(),
-                         boxAround(v->point(), v->point(), distance), 0},
-                  static_cast<const FacePlane*>(nullptr));
-        }
+    for (const Point3d& p : vertices) {
+        visit(Target{p, p, Plane(), boxAround(p, p, distance), 0},
+              static_cast<const FacePlane*>(nullptr));
     }
     std::vector<bool> wanted(faces.size(), false);
     for (std::size_t i = 0; i < faces.size(); ++i) {
@@ -492,6 +498,14 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
         }
     }
     const std::vector<FacePlane> faces = facePlanesNear(a, region, distance);
+    // A's vertices in the common box, in list order: both searches below stream them (neither
+    // runs without a vertex of B in the box).
+    std::vector<Point3d> vertexTargets;
+    for (const Vertex* v = points.empty() ? nullptr : a.vertexList(); v != nullptr; v = v->next()) {
+        if (meets(region, v->point())) {
+            vertexTargets.push_back(v->point());
+        }
+    }
 
     // The vertices of B within the distance of some target, whatever their alignment; most
     // operations stop here, having found none. Each target is tried only against the vertices
@@ -500,9 +514,11 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     std::vector<double> nearestSquared(points.size(), distance * distance);
     const bool oneCell = points.size() <= kOneCellPoints;
     if (!points.empty()) {
-        const PointGrid grid(region, distance, points, oneCell);
+        const PointGrid grid(region, distance, points, oneCell,
+                             std::clamp(0.5 * std::sqrt(static_cast<double>(points.size())),
+                                        kFewestCellsAlongLongestSide, kMostCellsAlongLongestSide));
         forEachTarget(
-            a, region, distance, faces,
+            vertexTargets, distance, faces,
             [&grid](const FacePlane& face) {
                 PointGrid::Cells cells;
                 return grid.cover(face.box, cells) && grid.holdsAny(cells);
@@ -537,18 +553,33 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
     // over the overlap; the face goes onto A's plane whole (below). A's planes are sorted by
     // the x component of their normals, so that each face of B looks only at nearly parallel
     // ones.
+    // The same walk keeps B's faces whose boxes meet the common box, in list order: only they
+    // can hold a close vertex (below).
     std::vector<std::pair<const Face*, int>> alongFaces;
+    std::vector<const Face*> facesNearB;
     {
         // (normal x, place): sorted by x, then by place in `faces`.
         const PlanesByNormalX byX(faces);
         const std::vector<std::pair<double, int>>& planes = byX.pairs();
-        for (const Face* f = b.faceList(); f != nullptr && !planes.empty(); f = f->next()) {
+        const bool anyClose = !close.empty();
+        for (const Face* f = b.faceList(); f != nullptr && (anyClose || !planes.empty());
+             f = f->next()) {
             const Edge* head = f->edgeLoop();
-            if (head == nullptr || !f->plane().isValid()) {
+            if (head == nullptr) {
+                continue;
+            }
+            const bool tryAlong = !planes.empty() && f->plane().isValid();
+            if (!tryAlong && !anyClose) {
                 continue;
             }
             const Box box = enlarged(f->interval(), distance);
             if (!boxesMeet(box, region)) {
+                continue;
+            }
+            if (anyClose) {
+                facesNearB.push_back(f);
+            }
+            if (!tryAlong) {
                 continue;
             }
             const Vector3d& m = f->plane().normal;
@@ -610,9 +641,9 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
         }
     }
     auto forEachIncidence = [&](auto direction, auto normal) {
-        for (const Face* f = b.faceList(); f != nullptr; f = f->next()) {
+        for (const Face* f : facesNearB) {
             const Edge* head = f->edgeLoop();
-            if (head == nullptr || !boxesMeet(enlarged(f->interval(), 0.0), closeBox)) {
+            if (!boxesMeet(enlarged(f->interval(), 0.0), closeBox)) {
                 continue;
             }
             const Plane& plane = f->plane();
@@ -679,7 +710,7 @@ SnapReport snapOperand(Body& b, const Body& a, double distance, bool apply) {
                                     closeBox.upper + Vector3d(margin, margin, margin)}
                               : region;
         forEachTarget(
-            a, region, distance, faces,
+            vertexTargets, distance, faces,
             [&](const FacePlane& face) {
                 PointGrid::Cells cells;
                 return boxesMeet(face.box, reach) && grid.cover(face.box, cells) &&

@@ -9,6 +9,9 @@
 
 namespace Facetron {
 
+// The entity pool hands out slots aligned to 8 bytes.
+static_assert(alignof(Edge) <= 8, "a edge needs more alignment than the entity pool gives");
+
 namespace {
 
 int ringLength(const Edge* e) {

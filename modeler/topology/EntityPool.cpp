@@ -16,7 +16,10 @@ namespace Facetron {
 
 namespace {
 
-constexpr std::size_t kGrain = 16;            // slot sizes are multiples of this
+// Slot sizes are multiples of this, which is also the alignment of every slot. Entities hold
+// nothing aligned wider than a pointer or a double; a 72-byte edge or vertex in an 80-byte slot
+// would leave a ninth of every walk over them idle in the cache.
+constexpr std::size_t kGrain = 8;
 constexpr std::size_t kLargestSlot = 512;     // larger requests go to the global heap
 constexpr std::size_t kBlockBytes = 1 << 16;  // carved into slots of every size, and aligned
 constexpr std::size_t kClasses = kLargestSlot / kGrain;

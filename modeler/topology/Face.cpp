@@ -7,6 +7,9 @@
 
 namespace Facetron {
 
+// The entity pool hands out slots aligned to 8 bytes.
+static_assert(alignof(Face) <= 8, "a face needs more alignment than the entity pool gives");
+
 Face::Face()
     : cached_(0),
       tag_(0),

@@ -5,6 +5,9 @@
 
 namespace Facetron {
 
+// The entity pool hands out slots aligned to 8 bytes.
+static_assert(alignof(Vertex) <= 8, "a vertex needs more alignment than the entity pool gives");
+
 Vertex::Vertex()
     : projPoint_(0, 0, 0),
       tag_(0),

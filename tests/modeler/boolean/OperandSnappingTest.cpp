@@ -42,6 +42,8 @@ const TwinCase kTwinCases[] = {
     {"box", [] { return box(0, 0, 0, 2, 1, 1); }, 3e-7},
     {"sphere n=6", [] { return Body::sphere(Point3d(0, 0, 0), 1.0, 6); }, 1e-8},
     {"sphere n=40", [] { return Body::sphere(Point3d(1, 2, 3), 2.0, 40); }, 2e-7},
+    // Enough vertices for the first search to take finer cells than the second.
+    {"sphere n=100", [] { return Body::sphere(Point3d(-1, 0, 2), 3.0, 100); }, 4e-7},
     {"cylinder n=200",
      [] { return Body::cylinder(Line3d(Point3d(0, 0, 0), Vector3d(0, 0, 5)), 1.0, 200); }, 1e-6},
 };
