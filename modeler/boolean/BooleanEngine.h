@@ -278,6 +278,8 @@ private:
     size_t farFacesOfA_ = 0;
     // The old loop of the face being spliced, reused from face to face.
     std::vector<Edge*> oldLoop_;
+    // The ring being split, reused from split to split.
+    std::vector<Edge*> splitRing_;
     // The result faces whose loops the assembly found closed with consistent links, in list
     // order, with their loops' lengths.
     std::vector<std::pair<Face*, int>> checkedLoops_;
