@@ -83,14 +83,6 @@ void BooleanEngine::assemble() {
         assembleFace(f);
         f = next;
     }
-    // The faces the operation reached may have changed their loops; a far face's box is
-    // still its own.
-    for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
-        if (rf->isFlagOff(kFaceFar)) {
-            rf->deleteInterval();
-        }
-        rf->deleteProjInterval();
-    }
 
     // One walk over each loop of the result: its vertices and curves are marked used, each
     // ring along the intersection is treated once, through the edge that keeps
@@ -115,6 +107,12 @@ void BooleanEngine::assemble() {
         }
     };
     for (Face* rf = result.faceList(); rf != nullptr; rf = rf->next()) {
+        // The faces the operation reached may have changed their loops; a far face's box is
+        // still its own.
+        if (rf->isFlagOff(kFaceFar)) {
+            rf->deleteInterval();
+        }
+        rf->deleteProjInterval();
         Edge* const head = rf->edgeLoop();
         if (volumeByChange_ && rf->isFlagOn(kFaceFarInSound) && rf->isFlagOn(kFaceOfFirstOperand)) {
             // A far face of A, known sound and unchanged: its loop closes and it and its rings

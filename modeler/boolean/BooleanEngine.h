@@ -274,8 +274,12 @@ private:
     double changeSixVolume_ = 0.0;
     // The edges that stand for the seams of the result, from the assembly to the finish.
     std::vector<Edge*> seams_;
+    // How many of A's faces were culled as far from B.
+    size_t farFacesOfA_ = 0;
     // The old loop of the face being spliced, reused from face to face.
     std::vector<Edge*> oldLoop_;
+    // The ring being split, reused from split to split.
+    std::vector<Edge*> splitRing_;
     // The result faces whose loops the assembly found closed with consistent links, in list
     // order, with their loops' lengths.
     std::vector<std::pair<Face*, int>> checkedLoops_;

@@ -108,6 +108,7 @@ void BooleanEngine::cull(Face* f, unsigned mark) {
     if (f->edgeLoop() != nullptr) {
         f->edgeLoop()->setFlagOn(mark);
     }
+    farFacesOfA_ += f->isFlagOn(kFaceOfFirstOperand) ? 1 : 0;
 }
 
 void BooleanEngine::prepare(Body& a, Body& b) {
@@ -115,6 +116,7 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     operands_[0] = &a;
     operands_[1] = &b;
     queueHead_ = queueTail_ = nullptr;
+    farFacesOfA_ = 0;
     commonBox_ = a.interval() * b.interval();
     clearMarks();
     holdsFaces_ = true;
@@ -128,34 +130,32 @@ void BooleanEngine::prepare(Body& a, Body& b) {
     // assembly then sums no more for them.
     // Worth it only where most of A is far: the faces the operation reaches are summed twice.
     volumeByChange_ = !isSectionMode() && operands_[0]->isKnownSound() &&
-                      farMark(0) == kEdgeOutside && (deferredTurn_ || !resultTurned_);
-    if (volumeByChange_) {
-        size_t far = 0;
-        for (const Face* f : faces_[0]) {
-            far += f->isFlagOn(kFaceFar) ? 1 : 0;
+                      farMark(0) == kEdgeOutside && (deferredTurn_ || !resultTurned_) &&
+                      2 * farFacesOfA_ > faces_[0].size();
+    if (!volumeByChange_ && !deferredTurn_) {
+        return;
+    }
+    // One pass over A's faces: the near ones' volume is summed as A came, before the
+    // complement turns them round (the sum in face order, as the check would take it);
+    // the far ones stand turned round as they are, their loops known to close.
+    double nearSixVolume = 0.0;
+    for (Face* f : faces_[0]) {
+        if (f->isFlagOn(kFaceFar)) {
+            if (deferredTurn_) {
+                f->setFlagOn(kFaceTurnDeferred);
+            }
+            continue;
         }
-        volumeByChange_ = 2 * far > faces_[0].size();
+        if (volumeByChange_ && f->edgeLoop() != nullptr) {
+            nearSixVolume += loopSixVolume(f, false);
+        }
+        if (deferredTurn_) {
+            f->turn(-1);
+        }
     }
     if (volumeByChange_) {
-        double nearSixVolume = 0.0;
-        for (const Face* f : faces_[0]) {
-            if (f->isFlagOff(kFaceFar) && f->edgeLoop() != nullptr) {
-                nearSixVolume += loopSixVolume(f, false);
-            }
-        }
         const double volume = deferredTurn_ ? -operandVolumes_[0] : operandVolumes_[0];
         changeSixVolume_ = 6.0 * volume - nearSixVolume;
-    }
-    if (deferredTurn_) {
-        // The complement of A: the faces the operation reaches turn round now; the far ones
-        // stand turned round as they are, their loops known to close.
-        for (Face* f : faces_[0]) {
-            if (f->isFlagOn(kFaceFar)) {
-                f->setFlagOn(kFaceTurnDeferred);
-            } else {
-                f->turn(-1);
-            }
-        }
     }
 }
 

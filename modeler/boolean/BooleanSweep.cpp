@@ -42,13 +42,6 @@ constexpr int kShortLoop = 64;
 // Edges per part of a stretch of a long loop (a stretch has LoopRuns::kPartsPerRun parts).
 constexpr int kPartLength = 8;
 
-void extendBox(BooleanEngine::LoopRun& run, const Point3d& p) {
-    for (int i = 0; i < 3; ++i) {
-        run.lower[i] = std::min(run.lower[i], p[i]);
-        run.upper[i] = std::max(run.upper[i], p[i]);
-    }
-}
-
 }  // namespace
 
 const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
@@ -56,17 +49,19 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     if (head == nullptr) {
         return nullptr;
     }
+    // Stretches gathered for this face since the last merge still hold: its loop has only
+    // grown since, by splits within them.
+    const auto found = loopRuns_.find(f);
+    if (found != loopRuns_.end() && !found->second.runs.empty() &&
+        found->second.runs.front().first == head) {
+        return &found->second;
+    }
     const Edge* e = head->next();
     for (int i = 1; i < kShortLoop && e != nullptr && e != head; ++i) {
         e = e->next();
     }
     if (e == nullptr || e == head) {
         return nullptr;
-    }
-    const auto found = loopRuns_.find(f);
-    if (found != loopRuns_.end() && !found->second.runs.empty() &&
-        found->second.runs.front().first == head) {
-        return &found->second;
     }
     const int n = checkedLoopLength(head);
     if (n < kShortLoop) {
@@ -78,28 +73,42 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     parts.reserve((n + kPartLength - 1) / kPartLength);
     // Each edge brings its start (and the vertex it was merged into, if any: only after a
     // merge can there be one); the end of the part's last edge is its end, the next part's
-    // first start.
-    auto add = [this](LoopRun& run, Vertex* v) {
-        extendBox(run, v->point());
-        if (verticesMerged_) {
-            Vertex* const r = resolvedVertex(v);
-            if (r != v) {
-                extendBox(run, r->point());
-            }
-        }
-    };
+    // first start. The box is gathered in locals, coordinate by coordinate.
+    const bool merged = verticesMerged_;
     Edge* g = head;
     for (int i = 0; i < n;) {
-        LoopRun part;
-        part.first = g;
-        for (int k = 0; k < 3; ++k) {
-            part.lower[k] = kMaxReal;
-            part.upper[k] = kMinReal;
-        }
+        double lx = kMaxReal, ly = kMaxReal, lz = kMaxReal;
+        double ux = kMinReal, uy = kMinReal, uz = kMinReal;
+        auto add = [&](const Point3d& p) {
+            lx = std::min(lx, p.x);
+            ly = std::min(ly, p.y);
+            lz = std::min(lz, p.z);
+            ux = std::max(ux, p.x);
+            uy = std::max(uy, p.y);
+            uz = std::max(uz, p.z);
+        };
+        auto addVertex = [&](Vertex* v) {
+            add(v->point());
+            if (merged) {
+                Vertex* const r = resolvedVertex(v);
+                if (r != v) {
+                    add(r->point());
+                }
+            }
+        };
+        Edge* const first = g;
         for (const int end = std::min(n, i + kPartLength); i < end; ++i, g = g->next()) {
-            add(part, g->vertex());
+            addVertex(g->vertex());
         }
-        add(part, g->vertex());
+        addVertex(g->vertex());
+        LoopRun part;
+        part.first = first;
+        part.lower[0] = lx;
+        part.lower[1] = ly;
+        part.lower[2] = lz;
+        part.upper[0] = ux;
+        part.upper[1] = uy;
+        part.upper[2] = uz;
         parts.push_back(part);
     }
     // A stretch holds the points of its parts: the same box as gathered from its edges.

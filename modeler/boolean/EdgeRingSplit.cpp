@@ -9,7 +9,8 @@
 namespace Facetron {
 
 void BooleanEngine::splitEdgeRing(Edge* g, Vertex* v) {
-    std::vector<Edge*> ring;
+    std::vector<Edge*>& ring = splitRing_;
+    ring.clear();
     Edge* e = g;
     do {
         ring.push_back(e);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
         members_.emplace_back();
         return componentCount() - 1;
     }
+    // Room for n edges in component c, which is about to take them.
+    void reserve(int c, int n) { members_[c].reserve(static_cast<size_t>(n)); }
     // Adds e to component c; the code tells which place overflowed the table.
     void add(Edge* e, int c, InternalCode code) {
         if (total_ >= kMaxEdges) {
@@ -96,6 +99,9 @@ void enterOuterLoop(ComponentTable& table, Face* f) {
     if (n < 0) {
         throwInternal(InternalCode::kNoPlaceForNewEdge, "bridge holes: loop not closed");
     }
+    // The outer loop, the long one of a face with many holes, grows by its new edges and
+    // holes only.
+    table.reserve(first, std::min(n, kMaxEdges));
     Edge* e = head;
     for (int i = 0; i < n; ++i, e = e->next()) {
         setPendingNext(e, nullptr);
