@@ -37,6 +37,11 @@ constexpr double kRefitPlane = 0.1;
 // Changed faces of up to this many edges are cut into triangles to see that they cover the loop.
 constexpr int kCoverCheckedEdges = 64;
 
+// Loops of more edges than this are gathered into stretches with their boxes as they are
+// walked, so that the look for a loop touching itself walks only the stretches near the change
+// (a plate's top face holding every hole drilled so far, changed around the newest).
+constexpr int kStretchedEdges = 4 * LoopStretches::kEdges;
+
 // The area a loop encloses, by Newell's sums, without touching the face's cached plane: the
 // result keeps the plane its face was made with.
 double loopArea(const Edge* head, int n) {
@@ -52,9 +57,49 @@ double loopArea(const Edge* head, int n) {
     return 0.5 * twice.length();
 }
 
+// The faults one edge e of a face on plane can show by itself and with its neighbour across
+// it; before is the corner the edge before e starts at (null for the loop's first edge), and
+// the edge's part of the face's change and of its distance from the plane is added to changed
+// and farthest. Null when it shows none.
+const char* edgeFault(const Edge* e, const Plane& plane, const Point3d*& before,
+                      Interval3d& changed, double& farthest) {
+    const Point3d& corner = e->vertex()->point();
+    if (before != nullptr && !(corner.distSqrd(*before) > gEpsAbsSqrd)) {
+        return "boolean: an edge shorter than the tolerance";
+    }
+    before = &corner;
+    if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
+        changed += e->vertex()->point();
+        changed += e->next()->vertex()->point();
+    }
+    // A bridge joins a hole to the loop around it, so past it the loop runs along the hole's
+    // own edges; one that turns straight back along itself leads to no hole. That is what is
+    // left where the engine dropped a region next to an edge of B lying a hair off a face of A
+    // and kept that region's rim as a hole of no area.
+    if (e->isBridge() && e->next() == e->partner()) {
+        return "boolean: a bridge to no hole";
+    }
+    const double off = std::fabs(plane.dist(corner));
+    if (off > gEpsAbs) {
+        return "boolean: a face bent out of its plane";
+    }
+    farthest = std::max(farthest, off);
+    const Edge* p = e->partner();
+    if (p != e && p->partner() == e && p->face() != nullptr) {
+        // The cheap product first: the neighbour's plane is asked for its square root only
+        // when the faces look folded.
+        const Plane& other = p->face()->plane();
+        if (!(plane.normal % other.normal > kFoldedFlat) && other.isValid()) {
+            return "boolean: neighbours folded flat";
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 const char* booleanResultFault(const Body& result, unsigned passedMark) {
+    LoopStretches stretches;
     for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
         const Edge* head = f->edgeLoop();
         if (head == nullptr || (passedMark != 0 && f->isFlagOn(passedMark))) {
@@ -64,8 +109,6 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
         if (!plane.isValid()) {
             return "boolean: a face without a plane";
         }
-        const int n = checkedLoopLength(head);
-        const Edge* e = head;
         // The box of the edges the operation made in this face: where it changed. Bridges to
         // holes change nothing in the face's shape (and may run far).
         Interval3d changed;
@@ -74,38 +117,60 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
         // has no direction anything downstream can trust. Each edge is measured from the
         // previous corner, which the walk has at hand (the last edge once the walk is round).
         const Point3d* before = nullptr;
-        for (int i = 0; i < n; ++i, e = e->next()) {
-            const Point3d& corner = e->vertex()->point();
-            if (before != nullptr && !(corner.distSqrd(*before) > gEpsAbsSqrd)) {
-                return "boolean: an edge shorter than the tolerance";
-            }
-            before = &corner;
-            if (e->isFlagOn(kEdgeNew) && !e->isBridge()) {
-                changed += e->vertex()->point();
-                changed += e->next()->vertex()->point();
-            }
-            // A bridge joins a hole to the loop around it, so past it the loop runs along the
-            // hole's own edges; one that turns straight back along itself leads to no hole. That
-            // is what is left where the engine dropped a region next to an edge of B lying a
-            // hair off a face of A and kept that region's rim as a hole of no area.
-            if (e->isBridge() && e->next() == e->partner()) {
-                return "boolean: a bridge to no hole";
-            }
-            const double off = std::fabs(plane.dist(corner));
-            if (off > gEpsAbs) {
-                return "boolean: a face bent out of its plane";
-            }
-            farthest = std::max(farthest, off);
-            const Edge* p = e->partner();
-            if (p != e && p->partner() == e && p->face() != nullptr) {
-                const Plane& other = p->face()->plane();
-                if (other.isValid() && !(plane.normal % other.normal > kFoldedFlat)) {
-                    return "boolean: neighbours folded flat";
+        // One walk both checks the edges and counts them, checking that the loop closes as
+        // checkedLoopLength does (Brent's cycle detection): a loop that does not close is passed
+        // over, as it always was, whatever its edges showed. The first fault in loop order is
+        // the answer; past it the walk only counts.
+        const char* fault = nullptr;
+        bool stretched = false;
+        stretches.clear();
+        int n = 0;
+        const Edge* mark = head;
+        int power = 1;
+        int sinceMark = 0;
+        bool closes = false;
+        for (const Edge* e = head;;) {
+            if (fault == nullptr) {
+                fault = edgeFault(e, plane, before, changed, farthest);
+                // The stretches begin once the loop is known to be long.
+                if (n == kStretchedEdges) {
+                    stretched = true;
+                    const Edge* s = head;
+                    for (int i = 0; i < n; ++i, s = s->next()) {
+                        stretches.add(s, s->vertex()->point());
+                    }
+                }
+                if (stretched) {
+                    stretches.add(e, e->vertex()->point());
                 }
             }
+            const Edge* const next = e->next();
+            ++n;
+            if (next == nullptr || (next == mark && next != head)) {
+                break;
+            }
+            if (next == head) {
+                closes = true;
+                break;
+            }
+            if (++sinceMark == power) {
+                mark = next;
+                power *= 2;
+                sinceMark = 0;
+            }
+            e = next;
+        }
+        if (!closes) {
+            continue;
+        }
+        if (fault != nullptr) {
+            return fault;
         }
         if (before != nullptr && !(head->vertex()->point().distSqrd(*before) > gEpsAbsSqrd)) {
             return "boolean: an edge shorter than the tolerance";
+        }
+        if (stretched) {
+            stretches.close(head->vertex()->point());
         }
         // Only the faces the operation cut or joined can have come to touch themselves, and only
         // where it changed them. Their cached planes may be those of a face they were merged
@@ -118,7 +183,9 @@ const char* booleanResultFault(const Body& result, unsigned passedMark) {
                     return "boolean: a face bent out of its plane";
                 }
             }
-            if (loopTouchesItself(head, n, kSelfContact * gEpsAbs, changed)) {
+            if (stretched
+                    ? loopTouchesItself(stretches.stretches(), kSelfContact * gEpsAbs, changed)
+                    : loopTouchesItself(head, n, kSelfContact * gEpsAbs, changed)) {
                 return "boolean: a face touching itself";
             }
             // The validity check's own test: the loop's area against the triangles it is cut

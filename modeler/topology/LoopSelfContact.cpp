@@ -1,6 +1,7 @@
 #include "modeler/topology/LoopSelfContact.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "modeler/geometry/Interval3d.h"
@@ -31,23 +32,12 @@ bool touchesInside(const Point3d& p, const Point3d& a, const Point3d& b, double 
     return p.distSqrd(a + d * t) <= tolSqrd;
 }
 
-}  // namespace
-
-bool loopTouchesItself(const Edge* head, int n, double tol, const Interval3d& region) {
-    if (head == nullptr || n < 4) {
-        return false;
-    }
-    // Only what lies in the region (widened by tol) is looked at: one walk of the loop picks
-    // the vertices inside it and the edges whose boxes meet it.
-    Interval3d near = region;
-    for (int k = 0; k < 3; ++k) {
-        near.lower[k] -= tol;
-        near.upper[k] += tol;
-    }
-    std::vector<const Edge*> edges;
-    std::vector<const Edge*> vertices;
-    const Edge* e = head;
-    for (int k = 0; k < n; ++k, e = e->next()) {
+// The vertices inside near and the edges whose boxes meet it, from count edges of a loop
+// starting at first, in loop order.
+void gather(const Edge* first, int count, const Interval3d& near, std::vector<const Edge*>& edges,
+            std::vector<const Edge*>& vertices) {
+    const Edge* e = first;
+    for (int k = 0; k < count; ++k, e = e->next()) {
         const Point3d& a = e->vertex()->point();
         const Point3d& b = e->next()->vertex()->point();
         if (near & a) {
@@ -57,6 +47,20 @@ bool loopTouchesItself(const Edge* head, int n, double tol, const Interval3d& re
             edges.push_back(e);
         }
     }
+}
+
+Interval3d widened(const Interval3d& region, double tol) {
+    Interval3d near = region;
+    for (int k = 0; k < 3; ++k) {
+        near.lower[k] -= tol;
+        near.upper[k] += tol;
+    }
+    return near;
+}
+
+// Whether one of the vertices lies along the inside of one of the edges, as loopTouchesItself
+// asks, for the vertices and edges gathered from the part of the loop looked at.
+bool sweepTouches(std::vector<const Edge*>& edges, std::vector<const Edge*>& vertices, double tol) {
     auto at = [](const Edge* x) -> const Point3d& { return x->vertex()->point(); };
     auto low = [&](const Edge* x) { return std::min(at(x).x, at(x->next()).x); };
     auto high = [&](const Edge* x) { return std::max(at(x).x, at(x->next()).x); };
@@ -98,6 +102,112 @@ bool loopTouchesItself(const Edge* head, int n, double tol, const Interval3d& re
         }
     }
     return false;
+}
+
+// Loops of up to this many edges are looked at pair by pair, without sorting.
+constexpr int kPairwiseEdges = 16;
+
+// sweepTouches for a short loop: every pair the sweep would look at, without sorting or
+// allocating. The sweep looks at vertex v and edge k exactly when k's x-range, widened by tol,
+// holds v's x; so does this. Unknown when a coordinate looked at is not a number (the sweep's
+// order is then its sort's); the caller sweeps then.
+enum class Pairwise { kNo, kYes, kUnknown };
+
+Pairwise pairwiseTouches(const Edge* head, int n, const Interval3d& near, double tol) {
+    const Edge* edges[kPairwiseEdges];
+    const Edge* vertices[kPairwiseEdges];
+    int edgeCount = 0;
+    int vertexCount = 0;
+    const Edge* e = head;
+    for (int k = 0; k < n; ++k, e = e->next()) {
+        const Point3d& a = e->vertex()->point();
+        const Point3d& b = e->next()->vertex()->point();
+        if (std::isnan(a.x) || std::isnan(b.x)) {
+            return Pairwise::kUnknown;
+        }
+        if (near & a) {
+            vertices[vertexCount++] = e;
+        }
+        if (near & Interval3d(a, b)) {
+            edges[edgeCount++] = e;
+        }
+    }
+    auto at = [](const Edge* x) -> const Point3d& { return x->vertex()->point(); };
+    for (int i = 0; i < vertexCount; ++i) {
+        const Edge* v = vertices[i];
+        const Point3d& p = at(v);
+        for (int j = 0; j < edgeCount; ++j) {
+            const Edge* k = edges[j];
+            const Point3d& a = at(k);
+            const Point3d& b = at(k->next());
+            if (!(std::min(a.x, b.x) <= p.x + tol) || std::max(a.x, b.x) < p.x - tol || k == v ||
+                k->next() == v) {
+                continue;
+            }
+            if (touchesInside(p, a, b, tol) && (touchesInside(at(v->prev()), a, b, tol) ||
+                                                touchesInside(at(v->next()), a, b, tol))) {
+                return Pairwise::kYes;
+            }
+        }
+    }
+    return Pairwise::kNo;
+}
+
+}  // namespace
+
+bool loopTouchesItself(const Edge* head, int n, double tol, const Interval3d& region) {
+    if (head == nullptr || n < 4) {
+        return false;
+    }
+    // Only what lies in the region (widened by tol) is looked at: one walk of the loop picks
+    // the vertices inside it and the edges whose boxes meet it.
+    const Interval3d near = widened(region, tol);
+    if (n <= kPairwiseEdges) {
+        const Pairwise answer = pairwiseTouches(head, n, near, tol);
+        if (answer != Pairwise::kUnknown) {
+            return answer == Pairwise::kYes;
+        }
+    }
+    std::vector<const Edge*> edges;
+    std::vector<const Edge*> vertices;
+    gather(head, n, near, edges, vertices);
+    return sweepTouches(edges, vertices, tol);
+}
+
+bool loopTouchesItself(const std::vector<LoopStretch>& stretches, double tol,
+                       const Interval3d& region) {
+    int n = 0;
+    for (const LoopStretch& s : stretches) {
+        n += s.edges;
+    }
+    if (n < 4) {
+        return false;
+    }
+    // A vertex inside near lies in its stretch's box, an edge's box lies inside its stretch's
+    // box: a stretch whose box misses near adds nothing, and the others add what a walk of the
+    // whole loop would, in the same order.
+    const Interval3d near = widened(region, tol);
+    std::vector<const Edge*> edges;
+    std::vector<const Edge*> vertices;
+    for (const LoopStretch& s : stretches) {
+        if (s.box & near) {
+            gather(s.first, s.edges, near, edges, vertices);
+        }
+    }
+    return sweepTouches(edges, vertices, tol);
+}
+
+void LoopStretches::end(const Point3d& next) {
+    Interval3d box(lower_, upper_, 0);
+    box += next;
+    if (std::isnan(probe_ + next.x + next.y + next.z)) {
+        // A coordinate that is not a number escapes min and max: the stretch is always walked.
+        box = Interval3d(Point3d(-HUGE_VAL, -HUGE_VAL, -HUGE_VAL),
+                         Point3d(HUGE_VAL, HUGE_VAL, HUGE_VAL));
+    }
+    stretches_.push_back(LoopStretch{first_, count_, box});
+    count_ = 0;
+    probe_ = 0.0;
 }
 
 }  // namespace Facetron
