@@ -178,14 +178,20 @@ void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
         v->setTag(0);
     }
 
+    // Only faces swallowed here carry the mark now: when none was, there is nothing to free
+    // and the face list need not be walked for it.
+    bool anySwallowed = false;
     for (Face* f : facesWithBridges) {
         if (f->isFlagOn(kFaceMergedScratch)) {
             continue;
         }
         while (mergeAcrossOneBridge(f)) {
+            anySwallowed = true;
         }
     }
-    deleteMarkedFaces(kFaceMergedScratch);
+    if (anySwallowed) {
+        deleteMarkedFaces(kFaceMergedScratch);
+    }
 
     // The walk that counts also finds the curves in use; should a spike or a collinear pair go
     // later, the curves are looked at again.
@@ -226,9 +232,10 @@ void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
             }
         }
     }
-    deleteMarkedVertices(kVertexMergedScratch);
-
+    // Only vertices cut off or joined away here carry the mark now: without a change there is
+    // nothing to free.
     if (changed) {
+        deleteMarkedVertices(kVertexMergedScratch);
         setCurveFlags(kOn, kUnusedCurveMark);
         for (const Face* f = faceList_; f != nullptr; f = f->next()) {
             findInLoop(f->edgeLoop(), [&markCurveUsed](Edge* e) {
