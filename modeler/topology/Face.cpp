@@ -12,16 +12,16 @@ static_assert(alignof(Face) <= 8, "a face needs more alignment than the entity p
 
 Face::Face()
     : cached_(0),
-      tag_(0),
-      edgeLoop_(nullptr),
-      surface_(nullptr),
       next_(nullptr),
+      edgeLoop_(nullptr),
+      tag_(0),
+      intervalCache_(Interval3d::kNull),
+      planeCache_(),
       prev_(nullptr),
+      surface_(nullptr),
       projIntervalCache_(nullptr),
       color_(gDefaultColor),
-      attrib_(nullptr),
-      intervalCache_(Interval3d::kNull),
-      planeCache_() {}
+      attrib_(nullptr) {}
 
 Face::Face(Body* body) : Face(nullptr, nullptr, body) {}
 
@@ -69,20 +69,6 @@ Face& Face::operator=(const Face& other) {
 
 Face::~Face() {
     delete projIntervalCache_;
-}
-
-const Plane& Face::plane() const {
-    if ((cached_ & kPlaneCached) == 0) {
-        evaluatePlane();
-    }
-    return planeCache_;
-}
-
-const Interval3d& Face::interval() const {
-    if ((cached_ & kIntervalCached) == 0) {
-        evaluateInterval();
-    }
-    return intervalCache_;
 }
 
 void Face::setProjInterval(const IntInterval3d& box) {

@@ -86,11 +86,21 @@ public:
     void setAttrib(void* a) { attrib_ = a; }
 
     // The plane of the loop (normal by the right-hand rule of the loop), computed when absent.
-    const Plane& plane() const;
+    const Plane& plane() const {
+        if ((cached_ & kPlaneCached) == 0) {
+            evaluatePlane();
+        }
+        return planeCache_;
+    }
     // Whether the face holds its plane (plane() then answers without a walk).
     bool hasPlane() const { return (cached_ & kPlaneCached) != 0; }
     // The box of the loop's vertices enlarged by 10 * gEpsAbs, computed when absent.
-    const Interval3d& interval() const;
+    const Interval3d& interval() const {
+        if ((cached_ & kIntervalCached) == 0) {
+            evaluateInterval();
+        }
+        return intervalCache_;
+    }
     // The box in the integer view space of the last hidden-line display, or null.
     IntInterval3d* projInterval() const { return projIntervalCache_; }
     void setProjInterval(const IntInterval3d& box);
@@ -186,18 +196,20 @@ private:
     static constexpr std::uint8_t kPlaneCached = 0x1;
     static constexpr std::uint8_t kIntervalCached = 0x2;
 
-    // Sits in the padding after the flag word.
+    // Sits in the padding after the flag word. The fields that walks over many faces read
+    // (list link, loop, tag, box, plane) come first, together, so that such a walk touches as
+    // few cache lines of each face as it can; the rest follow.
     mutable std::uint8_t cached_;
-    Tag tag_;
-    Edge* edgeLoop_;
-    Surface* surface_;
     Face* next_;
+    Edge* edgeLoop_;
+    Tag tag_;
+    mutable Interval3d intervalCache_;
+    mutable Plane planeCache_;
     Face* prev_;
+    Surface* surface_;
     IntInterval3d* projIntervalCache_;
     Color color_;
     void* attrib_;
-    mutable Interval3d intervalCache_;
-    mutable Plane planeCache_;
 };
 
 // Debugging output on the standard output: the face's address and the start point of every

@@ -10,11 +10,11 @@ static_assert(alignof(Vertex) <= 8, "a vertex needs more alignment than the enti
 
 Vertex::Vertex()
     : projPoint_(0, 0, 0),
+      next_(nullptr),
+      point_(Point3d::kNull),
       tag_(0),
       link_(nullptr),
-      point_(Point3d::kNull),
-      vertexSurfaceDataList_(nullptr),
-      next_(nullptr) {}
+      vertexSurfaceDataList_(nullptr) {}
 
 Vertex::Vertex(const Point3d& p, Body* body) : Vertex() {
     point_ = p;

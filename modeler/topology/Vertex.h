@@ -72,12 +72,14 @@ public:
     void print(FILE* file) const;
 
 private:
+    // The projected point fills the padding after the flag word; then the list link and the
+    // point, which walks over a body's vertices read together, next to each other.
     IntPoint3d projPoint_;
+    Vertex* next_;
+    Point3d point_;
     Tag tag_;
     Edge* link_;
-    Point3d point_;
     VertexSurfaceData* vertexSurfaceDataList_;
-    Vertex* next_;
 };
 
 // Debugging output on the standard output: the vertex's address, point and per-surface
