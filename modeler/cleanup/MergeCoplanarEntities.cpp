@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <vector>
 
+#include "modeler/geometry/Interval3d.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/query/BodyIntegrity.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Curve.h"
@@ -173,9 +176,21 @@ void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
     setFaceFlags(kOff, kFaceMergedScratch);
     // Vertex tags count the loop edges starting at each vertex once the bridges are gone;
     // merging across bridges neither reads nor sets them.
+    // The same walk gathers the body's box as interval() would, in the same order: when no
+    // vertex goes, it is the box of the body that comes out.
+    Point3d lower = Interval3d::kNull.lower;
+    Point3d upper = Interval3d::kNull.upper;
     for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
         v->setFlagOff(kVertexMergedScratch);
         v->setTag(0);
+        // As Interval3d's += takes a point, held in registers.
+        const Point3d& p = v->point();
+        lower.x = std::min(lower.x, p.x);
+        lower.y = std::min(lower.y, p.y);
+        lower.z = std::min(lower.z, p.z);
+        upper.x = std::max(upper.x, p.x);
+        upper.y = std::max(upper.y, p.y);
+        upper.z = std::max(upper.z, p.z);
     }
 
     // Only faces swallowed here carry the mark now: when none was, there is nothing to free
@@ -247,6 +262,12 @@ void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
     deleteMarkedCurves(kUnusedCurveMark);
 
     modified();
+    if (!changed) {
+        Interval3d box(lower, upper, 0);
+        box.enlarge(10.0 * gEpsAbs);
+        interval_ = box;
+        flags_ |= kBodyIntervalValidFlag;
+    }
 }
 
 }  // namespace Facetron

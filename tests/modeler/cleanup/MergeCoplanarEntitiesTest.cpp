@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/Interval3d.h"
+#include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/BodySearch.h"
@@ -370,6 +372,55 @@ TEST(MergeCoplanarEntitiesTest, BrokenBodiesThrowBeforeAnythingChanges) {
     ASSERT_EQ(checkBody(b), "");
     b.mergeCoplanarEntities();
     expectCounts(b, {6, 24, 8});
+}
+
+// The clean-up leaves the body's box ready when no vertex went; whether it did or not, the box
+// the body then answers is the one a fresh look at its vertices gives, bit for bit: seams
+// merged and collinear vertices joined (the stacked cubes), nothing to merge (a box), spikes
+// cut off (their tips lay outside the rest), and a drilled plate's chain of Boolean results.
+TEST(MergeCoplanarEntitiesTest, BodyBoxAfterwardsIsTheBoxOfItsVertices) {
+    auto expectFreshBox = [](Body& b) {
+        const Interval3d kept = b.interval();
+        b.modified();
+        const Interval3d fresh = b.interval();
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(kept.lower[k], fresh.lower[k]);
+            EXPECT_EQ(kept.upper[k], fresh.upper[k]);
+        }
+    };
+    {
+        SCOPED_TRACE("stacked cubes");
+        Body b = stackedCubes();
+        // A box asked for before the clean-up must not outlive it.
+        b.interval();
+        b.mergeCoplanarEntities();
+        expectFreshBox(b);
+        EXPECT_EQ(b.vertexCount(), 8);
+    }
+    {
+        SCOPED_TRACE("box");
+        Body b = Body::box(Point3d(0.1, -2, 3), Vector3d(1.5, 2.25, 0.75));
+        b.mergeCoplanarEntities();
+        expectFreshBox(b);
+    }
+    {
+        SCOPED_TRACE("spikes");
+        const std::vector<Point3d> points = {{0, 0, 0}, {1, 0, 0},  {1, 1, 0},
+                                             {0, 1, 0}, {-1, 2, 0}, {-2, 3, 0}};
+        Body b = polyhedron(points, {{0, 1, 2, 3, 4, 5, 4, 3}});
+        b.interval();
+        b.mergeCoplanarEntities();
+        expectFreshBox(b);
+    }
+    {
+        SCOPED_TRACE("drilled plate");
+        Body plate = Body::box(Point3d(0, 0, 0), Vector3d(40, 20, 3));
+        for (int i = 0; i < 3; ++i) {
+            const Line3d axis(Point3d(7.0 + 13.0 * i, 10.0, -1.0), Vector3d(0, 0, 5.0));
+            plate -= Body::cylinder(axis, 2.0 + i, 12);
+            expectFreshBox(plate);
+        }
+    }
 }
 
 TEST(MergeCoplanarEntitiesTest, EmptyBodyIsLeftAlone) {
