@@ -22,7 +22,17 @@ const Point3d& pointOf(const Edge* e) {
 }  // namespace
 
 double Face::evaluatePlane() const {
-    const int n = checkedLoopLength(edgeLoop_);
+    // The walk that checks the loop closes also keeps the last two edges it passed, which
+    // Newell's sums start from (the edges n-2 and n-1; for loops of more than two edges).
+    const Edge* lastButOne = nullptr;
+    const Edge* lastOne = nullptr;
+    const int n = checkedWalkLength(
+        edgeLoop_, [](const Edge* e) { return e->next(); },
+        [&](const Edge* before, const Edge*) {
+            lastButOne = lastOne;
+            lastOne = before;
+            return true;
+        });
     if (n < 0) {
         throw eBadInput;
     }
@@ -48,8 +58,12 @@ double Face::evaluatePlane() const {
         // Newell's sums over consecutive triples (p[i-2], p[i-1], p[i]), cyclically.
         // Walk forwards only: `prev` links are not checked by the length walk.
         const Edge* last = edgeLoop_;
-        for (int i = 0; i < n - 2; ++i) {
-            last = last->next();
+        if (n > 2) {
+            last = lastButOne;
+        } else {
+            for (int i = 0; i < n - 2; ++i) {
+                last = last->next();
+            }
         }
         const Point3d* pm2 = &pointOf(last);
         const Point3d* pm1 = &pointOf(last->next());
