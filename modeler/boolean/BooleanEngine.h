@@ -311,6 +311,8 @@ private:
     Leftovers leftovers_;
 
     friend class FacePairIntersection;
+    // Lets the tests drive single steps on hand-made loops.
+    friend struct BooleanEngineProbe;
     // The interference query shares the work area: its lists, common box and buffers.
     friend class InterferenceQuery;
 };
