@@ -125,11 +125,6 @@ void BooleanEngine::assemble() {
             } while (e != head);
             continue;
         }
-        const int n = checkedLoopLength(head);
-        if (n < 3) {
-            sound = false;
-            continue;
-        }
         corners.clear();
         rf->setFlagOff(kFaceMayHoldBridge);
         // A far face of a known-sound operand passed these checks when that operand was made;
@@ -140,29 +135,60 @@ void BooleanEngine::assemble() {
         // as the result's will once turned round, and each of its edges starts, as the rings
         // are to see it, where it ends.
         const bool deferred = isDeferredTurn(rf);
+        // The loop is checked to close in the same walk (Brent's cycle check, as
+        // checkedLoopLength does it); a loop that does not close, or has fewer than three
+        // edges, makes the result unsound, whatever was noted of its edges on the way.
+        int n = 0;
+        bool closes = head != nullptr;
+        Edge* cycleMark = head;
+        int power = 1;
+        int sinceMark = 0;
         Edge* e = head;
-        for (int i = 0; i < n; ++i, e = e->next()) {
+        while (closes) {
+            Edge* const next = e->next();
+            if (next == nullptr) {
+                closes = false;
+                break;
+            }
             corners.push_back(&e->vertex()->point());
             noteEdge(rf, e);
-            if (passed) {
-                continue;
+            if (!passed) {
+                if (next->prev() != e || e->face() != rf || e->vertex() == next->vertex()) {
+                    sound = false;
+                }
+                int sameWay = 0;
+                // An edge of a face that stands turned round without having been turned
+                // starts, as the ring is to see it, where it ends.
+                const int members = deferredTurn_
+                                        ? walkRing(e, sameWay,
+                                                   [](const Edge* r) {
+                                                       return r->isFlagOn(kEdgeOfDeferredTurn)
+                                                                  ? r->next()->vertex()
+                                                                  : r->vertex();
+                                                   })
+                                        : walkRing(e, sameWay);
+                if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
+                    sound = false;
+                }
             }
-            if (e->next()->prev() != e || e->face() != rf || e->vertex() == e->next()->vertex()) {
-                sound = false;
+            ++n;
+            if (next == head) {
+                break;
             }
-            int sameWay = 0;
-            // An edge of a face that stands turned round without having been turned starts, as
-            // the ring is to see it, where it ends.
-            const int members = deferredTurn_ ? walkRing(e, sameWay,
-                                                         [](const Edge* r) {
-                                                             return r->isFlagOn(kEdgeOfDeferredTurn)
-                                                                        ? r->next()->vertex()
-                                                                        : r->vertex();
-                                                         })
-                                              : walkRing(e, sameWay);
-            if (members < 1 || (balancedOperands_ && 2 * sameWay != members)) {
-                sound = false;
+            if (next == cycleMark) {
+                closes = false;
+                break;
             }
+            if (++sinceMark == power) {
+                cycleMark = next;
+                power *= 2;
+                sinceMark = 0;
+            }
+            e = next;
+        }
+        if (!closes || n < 3) {
+            sound = false;
+            continue;
         }
         addFanVolume(corners, resultTurned_ && !deferred);
         // Every link of the loop was checked unless the face was passed over.
@@ -312,9 +338,16 @@ void BooleanEngine::assembleFace(Face* f) {
     // A loop of old edges only would not be reached from the list of new edges.
     bool oldOnly = false;
     if (head->isFlagOff(kEdgeAssembled)) {
+        // One walk both checks that the loop closes and looks for a new edge (a loop that does
+        // not close counts as old only, as the kept loop's walk then leaves it alone).
         bool hasNew = false;
-        forEachInLoop(head, [&](Edge* e) { hasNew = hasNew || isNewEdge(e); });
-        oldOnly = !hasNew;
+        const int n = checkedWalkLength(
+            head, [](const Edge* e) { return e->next(); },
+            [&hasNew](const Edge*, const Edge* e) {
+                hasNew = hasNew || isNewEdge(e);
+                return true;
+            });
+        oldOnly = n < 0 || !hasNew;
     }
     try {
         if (oldOnly) {

@@ -10,12 +10,9 @@
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
 #include "modeler/topology/Face.h"
+#include "tests/modeler/boolean/BooleanEngineProbe.h"
 
 namespace Facetron {
-
-struct BooleanEngineProbe {
-    static void splice(Face* f) { BooleanEngine::instance().spliceNewEdges(f); }
-};
 
 namespace {
 

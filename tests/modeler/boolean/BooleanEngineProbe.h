@@ -1,0 +1,27 @@
+#ifndef FACETRON_TESTS_BOOLEAN_BOOLEANENGINEPROBE_H
+#define FACETRON_TESTS_BOOLEAN_BOOLEANENGINEPROBE_H
+
+#include "modeler/boolean/BooleanEngine.h"
+
+namespace Facetron {
+
+// Reaches single phases of the engine on hand-made faces, for the failure paths that whole
+// operations reach rarely or never.
+struct BooleanEngineProbe {
+    static void splice(Face* f) { BooleanEngine::instance().spliceNewEdges(f); }
+
+    // Assembles the faces queued from queue (linked by next) as a union of a and b would: the
+    // result, or what a refusal left of it, stays with the engine until its next operation.
+    static void assemble(Body& a, Body& b, Face* queue) {
+        BooleanEngine& engine = BooleanEngine::instance();
+        engine.reset();
+        engine.operands_[0] = &a;
+        engine.operands_[1] = &b;
+        engine.queueHead_ = queue;
+        engine.assemble();
+    }
+};
+
+}  // namespace Facetron
+
+#endif
