@@ -280,6 +280,9 @@ private:
     std::vector<Edge*> oldLoop_;
     // The ring being split, reused from split to split.
     std::vector<Edge*> splitRing_;
+    // The bridging's lists of the components of a face, reused with their room from face to
+    // face.
+    std::vector<std::vector<Edge*>> bridgeComponents_;
     // The result faces whose loops the assembly found closed with consistent links, in list
     // order, with their loops' lengths.
     std::vector<std::pair<Face*, int>> checkedLoops_;

@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -25,18 +24,23 @@ constexpr int kMaxEdgesAtVertex = 100;
 
 // The edges of the face being bridged, grouped into connected components. Component 0 holds
 // the outer boundary; a component that has been bridged moves into the one it was joined to.
+// The lists are the engine's, kept with their room from face to face: the outer loop, the long
+// one of a face with many holes, grows by a few edges from one operation to the next.
 class ComponentTable {
 public:
-    int componentCount() const { return static_cast<int>(members_.size()); }
+    explicit ComponentTable(std::vector<std::vector<Edge*>>& lists) : members_(lists) {}
+    int componentCount() const { return count_; }
     int newComponent() {
         if (componentCount() >= kMaxComponents) {
             throwInternal(InternalCode::kTooManyComponents, "bridge holes: components");
         }
-        members_.emplace_back();
-        return componentCount() - 1;
+        if (static_cast<size_t>(count_) == members_.size()) {
+            members_.emplace_back();
+        } else {
+            members_[count_].clear();
+        }
+        return count_++;
     }
-    // Room for n edges in component c, which is about to take them.
-    void reserve(int c, int n) { members_[c].reserve(static_cast<size_t>(n)); }
     // Adds e to component c; the code tells which place overflowed the table.
     void add(Edge* e, int c, InternalCode code) {
         if (total_ >= kMaxEdges) {
@@ -65,7 +69,8 @@ public:
     }
 
 private:
-    std::vector<std::vector<Edge*>> members_;
+    std::vector<std::vector<Edge*>>& members_;
+    int count_ = 0;
     int total_ = 0;
 };
 
@@ -90,23 +95,37 @@ void chooseWedge(const std::vector<Edge*>& leaving, const Point3d& v, const Poin
     }
 }
 
-// Enters the face's loop as component 0; the old edges' pending links are dropped since the
-// loop is spliced next.
+// Enters the face's loop as component 0, from its head on; the old edges' pending links are
+// dropped since the loop is spliced next. The walk that enters the edges also checks that the
+// loop closes (Brent's cycle check, as checkedLoopLength does it): a loop that does not is
+// refused, whatever was entered of it on the way (the operation is given up with the table).
 void enterOuterLoop(ComponentTable& table, Face* f) {
     const int first = table.newComponent();
     Edge* const head = f->edgeLoop();
-    const int n = checkedLoopLength(head);
-    if (n < 0) {
-        throwInternal(InternalCode::kNoPlaceForNewEdge, "bridge holes: loop not closed");
+    if (head == nullptr) {
+        return;
     }
-    // The outer loop, the long one of a face with many holes, grows by its new edges and
-    // holes only.
-    table.reserve(first, std::min(n, kMaxEdges));
-    Edge* e = head;
-    for (int i = 0; i < n; ++i, e = e->next()) {
+    Edge* mark = head;
+    int power = 1;
+    int sinceMark = 0;
+    for (Edge* e = head; e != nullptr;) {
         setPendingNext(e, nullptr);
         table.add(e, first, InternalCode::kBridgeTableFullAtLoop);
+        Edge* const next = e->next();
+        if (next == head) {
+            return;
+        }
+        if (next == mark) {
+            break;
+        }
+        if (++sinceMark == power) {
+            mark = next;
+            power *= 2;
+            sinceMark = 0;
+        }
+        e = next;
     }
+    throwInternal(InternalCode::kNoPlaceForNewEdge, "bridge holes: loop not closed");
 }
 
 // Grows component c through the loops and across partner rings inside the face.
@@ -268,7 +287,7 @@ void linkBridge(Edge* b1, Edge* b2, const std::vector<Edge*>& leavingV, const Po
 }  // namespace
 
 void BooleanEngine::bridgeHoles(Face* f) {
-    ComponentTable table;
+    ComponentTable table(bridgeComponents_);
     enterOuterLoop(table, f);
     spliceNewEdges(f);
     findComponents(table, f);

@@ -9,6 +9,7 @@ namespace Facetron {
 // operations reach rarely or never.
 struct BooleanEngineProbe {
     static void splice(Face* f) { BooleanEngine::instance().spliceNewEdges(f); }
+    static void bridge(Face* f) { BooleanEngine::instance().bridgeHoles(f); }
 
     // Assembles the faces queued from queue (linked by next) as a union of a and b would: the
     // result, or what a refusal left of it, stays with the engine until its next operation.
