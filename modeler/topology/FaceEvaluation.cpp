@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "modeler/geometry/ErrorCode.h"
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/EdgeWalk.h"
@@ -69,16 +70,30 @@ double Face::evaluatePlane() const {
         const Point3d* pm1 = &pointOf(last->next());
         const Edge* e = edgeLoop_;
         Vector3d sum = Vector3d::kNull;
+        // A face without a box gets it from the points at hand: a long loop that was just
+        // edited is asked for its plane and then for its box, and a second walk over edges
+        // scattered in memory costs more than the comparisons. The points go in as
+        // evaluateInterval takes them (the head's last), so the box is the same bit for bit.
+        const bool gatherBox = !hasInterval();
+        Interval3d box = Interval3d::kNull;
         for (int i = 0; i < n; ++i, e = e->next()) {
             const Point3d& p = pointOf(e);
             normal.x += (p.z - pm2->z) * pm1->y;
             normal.y += (p.x - pm2->x) * pm1->z;
             normal.z += (p.y - pm2->y) * pm1->x;
             sum += Vector3d(p.x, p.y, p.z);
+            if (gatherBox && i > 0) {
+                box += p;
+            }
             pm2 = pm1;
             pm1 = &p;
         }
         d = -(normal % sum) / n;
+        if (gatherBox) {
+            box += pointOf(edgeLoop_);
+            box.enlarge(10.0 * gEpsAbs);
+            storeInterval(box);
+        }
     }
     const double length = normal.length();
     double area = 0.0;

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Tolerances.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
@@ -115,6 +117,48 @@ TEST(FacePlanarityTest, TinyFacesKeepAPlaneDownToTheLeastValidArea) {
         }
     }
     setEpsAbs(savedEpsAbs);
+}
+
+TEST(FacePlanarityTest, PlaneOfAFaceWithoutABoxLeavesTheBoxTheFaceWouldCompute) {
+    // Fitting the plane of a long loop also keeps the loop's box. It must be the box the
+    // face computes on its own, bit for bit, whatever the points: signed zeros (whose min
+    // depends on the order the points come in), a NaN coordinate at the head or further on
+    // (which the box passes over), and loops too short for Newell's sums.
+    const double nan = std::nan("");
+    std::vector<std::vector<Point3d>> loops = {ngon(5, 2.0), ngon(12, 3.0, 0.5), ngon(3, 1.0),
+                                               ngon(4, 1.0)};
+    std::vector<Point3d> zeros = {Point3d(-0.0, -0.0, 0.0), Point3d(1, 0.0, -0.0),
+                                  Point3d(1, 1, 0.0),       Point3d(0.0, 1, -0.0),
+                                  Point3d(-0.0, 0.5, 0.0),  Point3d(0.0, 0.25, -0.0)};
+    loops.push_back(zeros);
+    std::vector<Point3d> nanAtHead = ngon(7, 1.0);
+    nanAtHead[0].x = nan;
+    loops.push_back(nanAtHead);
+    std::vector<Point3d> nanInside = ngon(7, 1.0);
+    nanInside[3].z = nan;
+    loops.push_back(nanInside);
+    for (const std::vector<Point3d>& p : loops) {
+        SCOPED_TRACE(testing::Message()
+                     << p.size() << "-gon, head " << p[0].x << " " << p[0].y << " " << p[0].z);
+        Body b;
+        Face* f = new Face(p.data(), static_cast<int>(p.size()), 0, false, &b, nullptr);
+        f->modified();
+        f->plane();
+        const Interval3d kept = f->interval();
+        f->deleteInterval();
+        const Interval3d fresh = f->interval();
+        EXPECT_EQ(std::memcmp(&kept.lower, &fresh.lower, sizeof kept.lower), 0);
+        EXPECT_EQ(std::memcmp(&kept.upper, &fresh.upper, sizeof kept.upper), 0);
+        // And the box is what it should be: the points' extent, widened by the tolerance.
+        double lowX = HUGE_VAL;
+        double highY = -HUGE_VAL;
+        for (const Point3d& q : p) {
+            lowX = q.x < lowX ? q.x : lowX;
+            highY = q.y > highY ? q.y : highY;
+        }
+        EXPECT_EQ(kept.lower.x, lowX - 10.0 * gEpsAbs);
+        EXPECT_EQ(kept.upper.y, highY + 10.0 * gEpsAbs);
+    }
 }
 
 }  // namespace
