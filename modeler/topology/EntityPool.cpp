@@ -1,5 +1,6 @@
 #include "modeler/topology/EntityPool.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -16,10 +17,12 @@ namespace Facetron {
 
 namespace {
 
-// Slot sizes are multiples of this, which is also the alignment of every slot. Entities hold
-// nothing aligned wider than a pointer or a double; a 72-byte edge or vertex in an 80-byte slot
-// would leave a ninth of every walk over them idle in the cache.
+// Slot sizes are multiples of this, and every slot is aligned to it at least (to 16 where its
+// size is a multiple of 16, see takeSlot). Edges and vertices hold nothing aligned wider than a
+// pointer or a double; a 72-byte edge or vertex in an 80-byte slot would leave a ninth of every
+// walk over them idle in the cache.
 constexpr std::size_t kGrain = 8;
+constexpr std::size_t kWideAlignment = alignof(std::max_align_t);
 constexpr std::size_t kLargestSlot = 512;     // larger requests go to the global heap
 constexpr std::size_t kBlockBytes = 1 << 16;  // carved into slots of every size, and aligned
 constexpr std::size_t kClasses = kLargestSlot / kGrain;
@@ -90,9 +93,16 @@ void* takeSlot(Block* b, std::size_t c) {
         return s;
     }
     const std::size_t slot = (c + 1) * kGrain;
-    if (static_cast<std::size_t>(blockEnd(b) - b->carve) >= slot) {
-        void* const s = b->carve;
-        b->carve += slot;
+    // A type aligned to 16 bytes (long double, vector types in a class derived from an entity)
+    // has a size that is a multiple of 16, and operator new must give it 16-byte alignment like
+    // the global heap does; slots of other sizes can only hold types aligned to 8 at most.
+    char* s = b->carve;
+    if (slot % kWideAlignment == 0) {
+        s += (kWideAlignment - reinterpret_cast<std::uintptr_t>(s) % kWideAlignment) %
+             kWideAlignment;
+    }
+    if (blockEnd(b) - s >= static_cast<std::ptrdiff_t>(slot)) {
+        b->carve = s + slot;
         return s;
     }
     return nullptr;

@@ -68,6 +68,10 @@ TEST(EntityPool, SlotsOfMixedSizesAreAlignedAndDisjoint) {
     for (const Slot& s : live) {
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.at) % alignof(double), 0u);
         EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.at) % alignof(void*), 0u);
+        if (s.size % alignof(std::max_align_t) == 0) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(s.at) % alignof(std::max_align_t), 0u)
+                << "slot of " << s.size << " bytes";
+        }
         ASSERT_TRUE(slotIntact(s)) << "slot of " << s.size << " bytes";
     }
     std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
