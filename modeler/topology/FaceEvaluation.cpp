@@ -58,14 +58,7 @@ double Face::evaluatePlane() const {
     } else if (n > 0) {
         // Newell's sums over consecutive triples (p[i-2], p[i-1], p[i]), cyclically.
         // Walk forwards only: `prev` links are not checked by the length walk.
-        const Edge* last = edgeLoop_;
-        if (n > 2) {
-            last = lastButOne;
-        } else {
-            for (int i = 0; i < n - 2; ++i) {
-                last = last->next();
-            }
-        }
+        const Edge* const last = n > 2 ? lastButOne : edgeLoop_;
         const Point3d* pm2 = &pointOf(last);
         const Point3d* pm1 = &pointOf(last->next());
         const Edge* e = edgeLoop_;
