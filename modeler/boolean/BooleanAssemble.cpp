@@ -264,6 +264,42 @@ double BooleanEngine::loopSixVolume(const Face* f, bool turned) {
     return sum;
 }
 
+double BooleanEngine::turnSummingVolume(Face* f) {
+    Edge* const head = f->edgeLoop();
+    if (head == nullptr) {
+        f->turn(-1);
+        return 0.0;
+    }
+    // loopSixVolume's terms, in its order: the fan from the head's vertex over the pairs of
+    // consecutive vertices after it, each pair read before its first edge turns. Each edge
+    // then takes over its successor's start vertex (the last one the head's) and its next and
+    // prev change places, as Face::turn does it.
+    const Point3d& a = head->vertex()->point();
+    const Vector3d va(a.x, a.y, a.z);
+    Vertex* const headStart = head->vertex();
+    double sum = 0.0;
+    Edge* e = head;
+    for (;;) {
+        Edge* const successor = e->next();
+        const bool last = successor == head;
+        if (e != head && !last) {
+            const Point3d& b = e->vertex()->point();
+            const Point3d& c = successor->vertex()->point();
+            sum += va % (Vector3d(b.x, b.y, b.z) * Vector3d(c.x, c.y, c.z));
+        }
+        e->setVertex(last ? headStart : successor->vertex());
+        e->setNext(e->prev());
+        e->setPrev(successor);
+        if (last) {
+            break;
+        }
+        e = successor;
+    }
+    // The loop has turned; a turn of no edges turns what the face holds of it (its plane).
+    f->turn(0);
+    return sum;
+}
+
 void BooleanEngine::keepLoop(Edge* start, Face* into) {
     forEachInLoop(start, [&](Edge* e) {
         e->setFlagOn(kEdgeAssembled);

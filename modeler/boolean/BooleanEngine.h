@@ -268,6 +268,9 @@ private:
     static void addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned);
     // Six times the volume f's loop encloses with the origin, summed as addFan does.
     static double loopSixVolume(const Face* f, bool turned);
+    // Turns f round as Face::turn(-1) does (its loop known to close) and returns what
+    // loopSixVolume(f, false) gives for the loop as it stood, summed in the same walk.
+    static double turnSummingVolume(Face* f);
     // The result's volume is summed only over the faces the operation reached, plus
     // changeSixVolume_ for A's far faces (A known sound, its far faces kept).
     bool volumeByChange_ = false;

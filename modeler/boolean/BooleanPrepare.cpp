@@ -147,9 +147,9 @@ void BooleanEngine::prepare(Body& a, Body& b) {
             continue;
         }
         if (volumeByChange_ && f->edgeLoop() != nullptr) {
-            nearSixVolume += loopSixVolume(f, false);
-        }
-        if (deferredTurn_) {
+            // A face turned round for the complement is summed in the walk that turns it.
+            nearSixVolume += deferredTurn_ ? turnSummingVolume(f) : loopSixVolume(f, false);
+        } else if (deferredTurn_) {
             f->turn(-1);
         }
     }
