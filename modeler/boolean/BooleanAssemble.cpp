@@ -300,37 +300,44 @@ double BooleanEngine::turnSummingVolume(Face* f) {
     return sum;
 }
 
-void BooleanEngine::keepLoop(Edge* start, Face* into) {
-    forEachInLoop(start, [&](Edge* e) {
-        e->setFlagOn(kEdgeAssembled);
-        markUsed(e);
-        e->setFace(into);
-    });
+void BooleanEngine::keepLoop(Edge* start, Face* into, int length) {
+    forEachInLoop(
+        start,
+        [&](Edge* e) {
+            e->setFlagOn(kEdgeAssembled);
+            markUsed(e);
+            e->setFace(into);
+        },
+        length);
 }
 
-void BooleanEngine::dropLoop(Edge* start) {
-    forEachInLoop(start, [&](Edge* e) {
-        e->setFlagOn(kEdgeAssembled | kEdgeDeleted);
-        // The faces along its ring lose a member of a ring: they are checked again.
-        // (A broken ring is walked no further than it closes; removePartner refuses it.)
-        const int members = checkedRingLength(e);
-        Edge* r = e->partner();
-        for (int i = 1; i < members; ++i, r = r->partner()) {
-            if (r->face() != nullptr) {
-                Face* const g = r->face();
-                if (volumeByChange_ && g->isFlagOn(kFaceFarInSound) &&
-                    g->isFlagOn(kFaceOfFirstOperand)) {
-                    // It is summed with the faces the assembly walks: no longer with the far ones.
-                    changeSixVolume_ -= loopSixVolume(g, resultTurned_ && !isDeferredTurn(g));
+void BooleanEngine::dropLoop(Edge* start, int length) {
+    forEachInLoop(
+        start,
+        [&](Edge* e) {
+            e->setFlagOn(kEdgeAssembled | kEdgeDeleted);
+            // The faces along its ring lose a member of a ring: they are checked again.
+            // (A broken ring is walked no further than it closes; removePartner refuses it.)
+            const int members = checkedRingLength(e);
+            Edge* r = e->partner();
+            for (int i = 1; i < members; ++i, r = r->partner()) {
+                if (r->face() != nullptr) {
+                    Face* const g = r->face();
+                    if (volumeByChange_ && g->isFlagOn(kFaceFarInSound) &&
+                        g->isFlagOn(kFaceOfFirstOperand)) {
+                        // It is summed with the faces the assembly walks: no longer with the far
+                        // ones.
+                        changeSixVolume_ -= loopSixVolume(g, resultTurned_ && !isDeferredTurn(g));
+                    }
+                    g->setFlagOff(kFaceFarInSound);
                 }
-                g->setFlagOff(kFaceFarInSound);
             }
-        }
-        e->removePartner();
-        if (!isNewEdge(e)) {
-            delete e;
-        }
-    });
+            e->removePartner();
+            if (!isNewEdge(e)) {
+                delete e;
+            }
+        },
+        length);
 }
 
 void BooleanEngine::assembleFace(Face* f) {
@@ -355,7 +362,7 @@ void BooleanEngine::assembleFace(Face* f) {
 
     // f was cut into several loops; each kept one becomes a face of its own.
     f->setFlagOff(kFaceConvexFlag);
-    auto assembleLoop = [&](Edge* e) {
+    auto assembleLoop = [&](Edge* e, int length) {
         if (isKept(e->flags() & kEdgeClassMarks, f)) {
             Face* const piece = new Face(&result);
             piece->setFlags(f->flags());
@@ -366,33 +373,41 @@ void BooleanEngine::assembleFace(Face* f) {
                 f->surface()->setFlagOn(kGeometryUsed);
             }
             piece->setEdgeLoop(e);
-            keepLoop(e, piece);
+            keepLoop(e, piece, length);
         } else {
-            dropLoop(e);
+            dropLoop(e, length);
         }
     };
     // A loop of old edges only would not be reached from the list of new edges.
     bool oldOnly = false;
+    // The head's loop when it closes and holds new edges: its length, its new edges flagged
+    // kEdgeSpliceSeen. It is kept or dropped, unchanged, from the first of them on the list
+    // (the face's other loops share no edge with it), without a second closing check.
+    int headLength = -1;
     if (head->isFlagOff(kEdgeAssembled)) {
         // One walk both checks that the loop closes and looks for a new edge (a loop that does
         // not close counts as old only, as the kept loop's walk then leaves it alone).
         bool hasNew = false;
         const int n = checkedWalkLength(
             head, [](const Edge* e) { return e->next(); },
-            [&hasNew](const Edge*, const Edge* e) {
-                hasNew = hasNew || isNewEdge(e);
+            [&hasNew](const Edge*, Edge* e) {
+                if (isNewEdge(e)) {
+                    hasNew = true;
+                    e->setFlagOn(kEdgeSpliceSeen);
+                }
                 return true;
             });
         oldOnly = n < 0 || !hasNew;
+        headLength = oldOnly ? -1 : n;
     }
     try {
         if (oldOnly) {
-            assembleLoop(head);
+            assembleLoop(head, -1);
             oldOnly = false;
         }
         for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
             if (e->isFlagOff(kEdgeAssembled)) {
-                assembleLoop(e);
+                assembleLoop(e, e->isFlagOn(kEdgeSpliceSeen) ? headLength : -1);
             }
         }
     } catch (...) {

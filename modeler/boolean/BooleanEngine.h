@@ -237,8 +237,9 @@ private:
     // After a failure part-way through a cut face: what of it is not in the result yet goes
     // to the leftovers; oldLoop is its loop of old edges only when that is not done yet.
     void abandonPartlyAssembled(Face* f, Edge* oldLoop);
-    void dropLoop(Edge* start);
-    void keepLoop(Edge* start, Face* into);
+    // length: the loop's, when a walk of it has found it closed already; -1 to check here.
+    void dropLoop(Edge* start, int length = -1);
+    void keepLoop(Edge* start, Face* into, int length = -1);
     void moveVertices(Body& from);
     void moveGeometry(Body& from);
 

@@ -43,7 +43,9 @@ inline constexpr unsigned kEdgeDeleted = 0x200;         // in a dropped loop
 inline constexpr unsigned kEdgePropagated = 0x100;      // the loop's mark went to its neighbours
 inline constexpr unsigned kEdgeAssembled = 0x80;        // the loop was kept or dropped
 inline constexpr unsigned kEdgeVisited = 0x40;          // reached by the hole bridging
-inline constexpr unsigned kEdgeSpliceSeen = 0x20;       // reached by the splicing's check
+// Reached by the splicing's check; in the assembly, a new edge on the closed loop of its face's
+// head.
+inline constexpr unsigned kEdgeSpliceSeen = 0x20;
 // An edge of a face that stands turned round without having been turned (set when the face's
 // mark goes to its neighbours, taken off should it be turned after all).
 inline constexpr unsigned kEdgeOfDeferredTurn = 0x10;

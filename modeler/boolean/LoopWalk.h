@@ -9,9 +9,11 @@ namespace Facetron {
 // Calls fn on every edge of the loop through start, in order; each successor is read before fn
 // runs, so fn may free the edge it is given. False, without any call, when the loop does not
 // close.
+// With length >= 0 the loop is known to close with that many edges (a walk that found it so,
+// with nothing relinked since) and is not checked again.
 template <class F>
-bool forEachInLoop(Edge* start, F fn) {
-    const int n = checkedLoopLength(start);
+bool forEachInLoop(Edge* start, F fn, int length = -1) {
+    const int n = length >= 0 ? length : checkedLoopLength(start);
     if (n < 0) {
         return false;
     }
