@@ -165,8 +165,10 @@ public:
     // loop structure at that vertex, given the face's edges that start there.
     void attachNewEdge(Edge* n, Edge* m, Vertex* at, Edge* const* startEdges, int startCount,
                        Face* face);
-    // Makes the loops of a face with new edges final: each new edge is spliced in.
-    void spliceNewEdges(Face* f);
+    // Makes the loops of a face with new edges final: each new edge is spliced in. gathered:
+    // the face's loop, every edge once from the head on, as a walk that found it closed left
+    // it (nothing relinked since); null: the splice gathers it.
+    void spliceNewEdges(Face* f, const std::vector<Edge*>* gathered = nullptr);
     // Splices and connects every loop of new edges that floats inside f to the rest by a pair
     // of bridge edges.
     void bridgeHoles(Face* f);

@@ -289,7 +289,8 @@ void linkBridge(Edge* b1, Edge* b2, const std::vector<Edge*>& leavingV, const Po
 void BooleanEngine::bridgeHoles(Face* f) {
     ComponentTable table(bridgeComponents_);
     enterOuterLoop(table, f);
-    spliceNewEdges(f);
+    // Component 0 is the loop as the splice would gather it, found closed.
+    spliceNewEdges(f, &table.members(0));
     findComponents(table, f);
 
     // In-plane axes turning positively about the normal: h horizontal, w vertical.

@@ -10,22 +10,25 @@
 
 namespace Facetron {
 
-void BooleanEngine::spliceNewEdges(Face* f) {
+void BooleanEngine::spliceNewEdges(Face* f, const std::vector<Edge*>* gathered) {
     // The face's old loop, where split halves already sit, is kept aside: should two new
     // edges claim the same place at a vertex, the splice cuts a stretch of it off every loop,
-    // and only this list still leads to those edges. One walk gathers it and finds it closed.
-    std::vector<Edge*>& oldLoop = oldLoop_;
-    oldLoop.clear();
-    Edge* const head = f->edgeLoop();
-    const int n = checkedWalkLength(
-        head, [](Edge* e) { return e->next(); },
-        [&oldLoop](Edge*, Edge* e) {
-            oldLoop.push_back(e);
-            return true;
-        });
-    if (n < 0) {
-        throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: old loop not closed");
+    // and only this list still leads to those edges. One walk gathers it and finds it closed,
+    // unless the caller's walk did both already.
+    if (gathered == nullptr) {
+        oldLoop_.clear();
+        Edge* const head = f->edgeLoop();
+        const int n = checkedWalkLength(
+            head, [](Edge* e) { return e->next(); },
+            [this](Edge*, Edge* e) {
+                oldLoop_.push_back(e);
+                return true;
+            });
+        if (n < 0) {
+            throwInternal(InternalCode::kNoPlaceForNewEdge, "splice: old loop not closed");
+        }
     }
+    const std::vector<Edge*>& oldLoop = gathered != nullptr ? *gathered : oldLoop_;
     std::size_t newEdges = 0;
     for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
         ++newEdges;

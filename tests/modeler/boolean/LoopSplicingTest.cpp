@@ -81,9 +81,10 @@ std::vector<Edge*> loopFrom(Edge* start, int limit = 100) {
     return loop;
 }
 
-int codeOfSplice(Face* f) {
+// The code a phase refuses f with (the splice unless told), 0 when it accepts it.
+int codeOfSplice(Face* f, void (*phase)(Face*) = BooleanEngineProbe::splice) {
     try {
-        BooleanEngineProbe::splice(f);
+        phase(f);
     } catch (ErrorCode code) {
         return static_cast<int>(code);
     }
@@ -163,17 +164,30 @@ TEST(LoopSplicing, ALinkThatDoesNotPointBackIsRefused) {
 }
 
 // A new edge that skips part of the old loop cuts that stretch off every loop: the splice
-// frees those edges (they would be lost to the give-up otherwise) and refuses.
+// frees those edges (they would be lost to the give-up otherwise) and refuses, whether it
+// gathers the old loop itself or the hole bridging hands it the loop its own walk entered.
 TEST(LoopSplicing, AStretchCutOffEveryLoopIsFreedAndRefused) {
-    HandMadeFace sq(5);
-    // From the end of o[0] straight to the start of o[3]: o[1] and o[2] are left out.
-    Edge* const n = sq.addNew(sq.oldEdge(0), sq.oldEdge(3));
-    (void)n;
-    // Freed by the splice (a leak or a double free shows under the sanitizers).
-    sq.freed(sq.oldEdge(1));
-    sq.freed(sq.oldEdge(2));
-    EXPECT_EQ(codeOfSplice(sq.face()), 1013);
-    EXPECT_STREQ(lastInternalSite(), "splice: edges cut off every loop");
+    struct Entry {
+        const char* name;
+        void (*phase)(Face*);
+    };
+    const Entry entries[] = {{"through the hole bridging", BooleanEngineProbe::bridge},
+                             {"splice alone", BooleanEngineProbe::splice}};
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        HandMadeFace sq(5);
+        // From the end of o[0] straight to the start of o[3]: o[1] and o[2] are left out.
+        sq.addNew(sq.oldEdge(0), sq.oldEdge(3));
+        // The partner of a left-out edge, on another face: its ring must lose the freed edge.
+        Edge twin;
+        sq.oldEdge(1)->addPartner(&twin);
+        // Freed by the splice (a leak or a double free shows under the sanitizers).
+        sq.freed(sq.oldEdge(1));
+        sq.freed(sq.oldEdge(2));
+        EXPECT_EQ(codeOfSplice(sq.face(), entry.phase), 1013);
+        EXPECT_STREQ(lastInternalSite(), "splice: edges cut off every loop");
+        EXPECT_EQ(twin.partner(), &twin);
+    }
 }
 
 }  // namespace
