@@ -362,22 +362,85 @@ void BooleanEngine::assembleFace(Face* f) {
 
     // f was cut into several loops; each kept one becomes a face of its own.
     f->setFlagOff(kFaceConvexFlag);
+    auto makePiece = [&]() {
+        Face* const piece = new Face();
+        piece->setFlags(f->flags());
+        piece->setColor(f->color());
+        piece->setAttrib(f->attrib());
+        piece->setSurface(f->surface());
+        return piece;
+    };
+    // A piece joins the result with its loop, in the order the loops are kept.
+    auto addPiece = [&](Face* piece, Edge* loop) {
+        result.addFace(piece);
+        if (f->surface() != nullptr) {
+            f->surface()->setFlagOn(kGeometryUsed);
+        }
+        piece->setEdgeLoop(loop);
+    };
+    // A piece made ahead for a loop that was to be kept first and was not.
+    Face* spare = nullptr;
     auto assembleLoop = [&](Edge* e, int length) {
         if (isKept(e->flags() & kEdgeClassMarks, f)) {
-            Face* const piece = new Face(&result);
-            piece->setFlags(f->flags());
-            piece->setColor(f->color());
-            piece->setAttrib(f->attrib());
-            piece->setSurface(f->surface());
-            if (f->surface() != nullptr) {
-                f->surface()->setFlagOn(kGeometryUsed);
-            }
-            piece->setEdgeLoop(e);
+            Face* const piece = spare != nullptr ? spare : makePiece();
+            spare = nullptr;
+            addPiece(piece, e);
             keepLoop(e, piece, length);
         } else {
             dropLoop(e, length);
         }
     };
+
+    // Every loop of a cut face carries one mark by now (the propagation refuses a loop whose
+    // marks disagree), so the loop of the first new edge on the list with a mark to keep is
+    // the first loop the list keeps (the loops it drops before, the disc a hole leaves say,
+    // share no edge with it, and dropping one only asks the faces along its rings for marks
+    // the pieces copy from f). One walk checks that this loop closes and keeps it, into a
+    // piece that joins the result where that loop's piece always did: after the head's loop
+    // should that hold old edges only (the list would not reach it), else first. A loop that
+    // does not close, or whose marks disagree all the same, is left as it was (its vertices
+    // stay marked used, which a loop that does not close, making the result refused, may) and
+    // goes the way of the list.
+    Edge* first = firstNewEdge(f);
+    while (first != nullptr && !isKept(first->flags() & kEdgeClassMarks, f)) {
+        first = nextNewEdge(first);
+    }
+    Face* firstPiece = nullptr;
+    bool headInFirst = false;
+    if (first != nullptr && first->isFlagOff(kEdgeAssembled)) {
+        const unsigned firstMark = first->flags() & kEdgeClassMarks;
+        try {
+            spare = makePiece();
+        } catch (...) {
+            abandonPartlyAssembled(f, head);
+            throw;
+        }
+        bool oneMark = true;
+        int walked = 0;
+        const int n = checkedWalkLength(
+            first, [](const Edge* e) { return e->next(); },
+            [&](const Edge*, Edge* e) {
+                oneMark = oneMark && (e->flags() & kEdgeClassMarks) == firstMark;
+                headInFirst = headInFirst || e == head;
+                e->setFlagOn(kEdgeAssembled);
+                markUsed(e);
+                e->setFace(spare);
+                ++walked;
+                return true;
+            });
+        if (n >= 0 && oneMark) {
+            firstPiece = spare;
+            spare = nullptr;
+        } else {
+            headInFirst = false;
+            Edge* e = first;
+            for (int i = 0; i < walked; ++i) {
+                e = e->next();
+                e->setFlagOff(kEdgeAssembled);
+                e->setFace(f);
+            }
+        }
+    }
     // A loop of old edges only would not be reached from the list of new edges.
     bool oldOnly = false;
     // The head's loop when it closes and holds new edges: its length, its new edges flagged
@@ -405,16 +468,27 @@ void BooleanEngine::assembleFace(Face* f) {
             assembleLoop(head, -1);
             oldOnly = false;
         }
+        if (firstPiece != nullptr) {
+            addPiece(firstPiece, first);
+            firstPiece = nullptr;
+        }
         for (Edge* e = firstNewEdge(f); e != nullptr; e = nextNewEdge(e)) {
             if (e->isFlagOff(kEdgeAssembled)) {
                 assembleLoop(e, e->isFlagOn(kEdgeSpliceSeen) ? headLength : -1);
             }
         }
     } catch (...) {
-        // A kept loop allocates its face before it changes anything.
+        // A kept loop allocates its face before it changes anything. A loop kept ahead goes to
+        // the result with its piece, where the result's release finds it.
+        if (firstPiece != nullptr) {
+            addPiece(firstPiece, first);
+        }
+        delete spare;
         abandonPartlyAssembled(f, oldOnly ? head : nullptr);
         throw;
     }
+    // Only should no loop have been kept after all.
+    delete spare;
     for (Edge* e = firstNewEdge(f); e != nullptr;) {
         Edge* const next = nextNewEdge(e);
         if (e->isFlagOn(kEdgeDeleted)) {

@@ -4,6 +4,7 @@
 
 #include "modeler/boolean/BooleanEngine.h"
 #include "modeler/boolean/BooleanMarks.h"
+#include "modeler/boolean/NewEdgeList.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
 #include "modeler/geometry/Point3d.h"
@@ -99,6 +100,137 @@ TEST(AssemblyLoopCheck, LoopsThatDoNotCloseOrAreTooShortAreRefused) {
             }
         }
     }
+}
+
+// A face of a that the intersection cut: loops of edges, each starting at its own vertex of a,
+// some flagged new and listed on the face (the list in the order given), every edge of a loop
+// with the loop's mark. The assembly takes the face, its edges and a's vertices over.
+struct CutFace {
+    struct Loop {
+        int edges;
+        std::vector<int> newAt;  // which of its edges are new
+        unsigned mark;           // kEdgeOutside: kept; kEdgeInside: dropped
+    };
+    CutFace(Body& a, const std::vector<Loop>& loops, const std::vector<std::pair<int, int>>& listed)
+        : face(new Face()) {
+        int k = 0;
+        for (const Loop& l : loops) {
+            std::vector<Edge*> loop;
+            for (int i = 0; i < l.edges; ++i, ++k) {
+                Vertex* const v = new Vertex(Point3d(k, k * k % 7, 0.25 * k * (k % 3)));
+                a.addVertex(v);
+                Edge* const e = new Edge();
+                e->setVertex(v);
+                e->setFace(face);
+                e->setFlagOn(l.mark);
+                loop.push_back(e);
+            }
+            for (int i = 0; i < l.edges; ++i) {
+                loop[i]->setNext(loop[(i + 1) % l.edges]);
+                loop[(i + 1) % l.edges]->setPrev(loop[i]);
+            }
+            for (int i : l.newAt) {
+                loop[i]->setFlagOn(kEdgeNew);
+            }
+            edges.push_back(loop);
+        }
+        // The list is built from its end.
+        for (auto it = listed.rbegin(); it != listed.rend(); ++it) {
+            pushNewEdge(face, edges[it->first][it->second]);
+        }
+        face->setEdgeLoop(edges[0][0]);
+        face->setNext(nullptr);
+    }
+    Face* face;
+    std::vector<std::vector<Edge*>> edges;
+};
+
+// A cut face's kept loops become faces of the result in the order the list of new edges
+// reaches them, a loop of old edges only (which the list does not reach) first; each piece
+// starts at the loop's first listed edge (the head for a loop of old edges only), and holds
+// every edge of its loop. Dropped loops, and the vertices only they named, are freed.
+TEST(AssemblyLoopCheck, PiecesOfACutFaceKeepTheirOrderAndHeads) {
+    struct Piece {
+        int loop;
+        int edge;  // the piece's first edge
+    };
+    struct Case {
+        const char* name;
+        std::vector<CutFace::Loop> loops;  // loop 0 holds the face's head
+        std::vector<std::pair<int, int>> listed;
+        std::vector<Piece> pieces;  // in the order they join the result
+        int vertices;
+        // An edge of a kept loop marked inside all the same (-1: none): a loop the propagation
+        // would have refused, assembled as the list reaches it.
+        std::pair<int, int> markedInside = {-1, -1};
+    };
+    const Case cases[] = {
+        // The disc a hole leaves comes first on the list and is dropped; the head's loop,
+        // reached from its second listed edge, is kept.
+        {"a dropped loop listed first",
+         {{5, {2, 3}, kEdgeOutside}, {3, {0, 1, 2}, kEdgeInside}},
+         {{1, 0}, {0, 3}, {1, 1}, {0, 2}, {1, 2}},
+         {{0, 3}},
+         5},
+        // The head's loop holds old edges only: it joins the result before the listed loop.
+        {"old edges only at the head",
+         {{4, {}, kEdgeOutside}, {3, {0, 1, 2}, kEdgeOutside}},
+         {{1, 2}, {1, 0}, {1, 1}},
+         {{0, 0}, {1, 2}},
+         7},
+        // Two kept loops, the one without the head listed first, then a dropped one.
+        {"the head's loop listed second",
+         {{4, {1}, kEdgeOutside}, {3, {0, 1, 2}, kEdgeOutside}, {3, {0, 1, 2}, kEdgeInside}},
+         {{2, 1}, {1, 1}, {0, 1}, {1, 0}, {1, 2}, {2, 0}, {2, 2}},
+         {{1, 1}, {0, 1}},
+         7},
+        {"marks that disagree on a listed loop",
+         {{3, {}, kEdgeOutside}, {3, {0, 1, 2}, kEdgeOutside}},
+         {{1, 0}, {1, 1}, {1, 2}},
+         {{0, 0}, {1, 0}},
+         6,
+         {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body a;
+        Body b;
+        CutFace cut(a, c.loops, c.listed);
+        if (c.markedInside.first >= 0) {
+            Edge* const e = cut.edges[c.markedInside.first][c.markedInside.second];
+            e->setFlagOff(kEdgeClassMarks);
+            e->setFlagOn(kEdgeInside);
+        }
+        ASSERT_EQ(codeOfAssembly(a, b, cut.face), 0);
+        const Body& result = *BooleanEngine::instance().result();
+        // The result's list holds the last piece to join first.
+        std::vector<const Face*> faces;
+        for (const Face* f = result.faceList(); f != nullptr; f = f->next()) {
+            faces.insert(faces.begin(), f);
+        }
+        ASSERT_EQ(faces.size(), c.pieces.size());
+        for (size_t i = 0; i < faces.size(); ++i) {
+            const Piece& p = c.pieces[i];
+            EXPECT_EQ(faces[i]->edgeLoop(), cut.edges[p.loop][p.edge]) << "piece " << i;
+            for (const Edge* e : cut.edges[p.loop]) {
+                EXPECT_EQ(e->face(), faces[i]) << "piece " << i;
+            }
+        }
+        EXPECT_EQ(result.vertexCount(), c.vertices);
+    }
+}
+
+// A listed loop to be kept that does not close (a missing link) is left to the check, which
+// refuses the result; the face's other loop is assembled as ever, and nothing leaks.
+TEST(AssemblyLoopCheck, AListedLoopThatDoesNotCloseIsRefused) {
+    Body a;
+    Body b;
+    CutFace cut(a, {{3, {}, kEdgeOutside}, {3, {0}, kEdgeOutside}}, {{1, 0}});
+    cut.edges[1][1]->setNext(nullptr);
+    EXPECT_EQ(codeOfAssembly(a, b, cut.face), 1033);
+    EXPECT_STREQ(lastInternalSite(), "assemble: faces without vertices or unsound");
+    // The loop's last edge, which nothing reaches any more, is the test's to free.
+    delete cut.edges[1][2];
 }
 
 }  // namespace
