@@ -308,6 +308,9 @@ private:
     std::vector<Edge*> pairEdges_;
     // Dropped whenever a vertex is merged into another, which may move an edge's start.
     std::unordered_map<const Face*, LoopRuns> loopRuns_;
+    // The parts of the loop being gathered, before their number is known; kept from loop to
+    // loop so that each loop's parts are copied once, at their final size.
+    std::vector<LoopRun> partScratch_;
     std::unordered_map<const Vertex*, std::vector<Edge*>> newEdgesAt_;
     // Intersection points, reused from pair to pair.
     std::vector<std::unique_ptr<IntersectionPoint>> pointPool_;
