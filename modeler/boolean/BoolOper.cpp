@@ -103,6 +103,9 @@ BooleanNote& booleanNote() {
 Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
     BooleanEngine& engine = BooleanEngine::instance();
     const bool complement = type == eDifference || type == eIntersection;
+    // As the operands come: negating either keeps how its vertices are used.
+    const bool aNoLone = a.hasNoLoneVertex();
+    const bool otherNoLone = other.hasNoLoneVertex();
     try {
         // Frees what the previous operation left behind; may itself run out of memory.
         engine.reset();
@@ -153,7 +156,7 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
         }
         a.modified();
         other.modified();
-        engine.mergeCoplanarEntities(u);
+        const bool noLone = engine.mergeCoplanarEntities(u, aNoLone, otherNoLone);
         // A fault the engine did not notice is a refusal, not an answer.
         if (const char* fault = booleanResultFault(u, engine.passedFaceMark())) {
             throwInternal(InternalCode::kImplausibleResult, fault);
@@ -161,6 +164,9 @@ Body runBoolean(Body& a, Body& other, BoolOperType type, bool boundVolume) {
         // The next operation on the result can skip checking it again.
         if (boundVolume && engine.resultChecked()) {
             u.setKnownSound(volume);
+            if (noLone) {
+                u.setNoLoneVertex();
+            }
         }
         return u;
     } catch (...) {

@@ -137,8 +137,11 @@ public:
     // the order of its face list).
     const std::vector<Face*>& facesWithBridges() const { return facesWithBridges_; }
     // The clean-up of the last union's result u (Body::mergeCoplanarEntities): a result the
-    // assembly checked in full needs no second check of its loops and rings.
-    void mergeCoplanarEntities(Body& u) const;
+    // assembly checked in full needs no second check of its loops and rings, and the faces it
+    // passed over, of an operand that had no lone vertex (Body::hasNoLoneVertex, told by
+    // aNoLone and bNoLone as the operands came), need not be counted. Returns whether u has no
+    // lone vertex either.
+    bool mergeCoplanarEntities(Body& u, bool aNoLone = false, bool bNoLone = false) const;
     // After a union that checked its result in full: the mark of the result's faces that came
     // unchanged from an operand known to be sound, which the last look at the result may pass
     // over; 0 otherwise.
@@ -308,6 +311,9 @@ private:
     std::vector<Edge*> pairEdges_;
     // Dropped whenever a vertex is merged into another, which may move an edge's start.
     std::unordered_map<const Face*, LoopRuns> loopRuns_;
+    // The parts of the loop being gathered, before their number is known; kept from loop to
+    // loop so that each loop's parts are copied once, at their final size.
+    std::vector<LoopRun> partScratch_;
     std::unordered_map<const Vertex*, std::vector<Edge*>> newEdgesAt_;
     // Intersection points, reused from pair to pair.
     std::vector<std::unique_ptr<IntersectionPoint>> pointPool_;

@@ -42,12 +42,21 @@ unsigned BooleanEngine::passedFaceMark() const {
     return resultChecked_ ? kFaceFarInSound : 0;
 }
 
-void BooleanEngine::mergeCoplanarEntities(Body& u) const {
-    if (resultChecked_) {
-        u.mergeCoplanarEntities(facesWithBridges_);
-    } else {
+bool BooleanEngine::mergeCoplanarEntities(Body& u, bool aNoLone, bool bNoLone) const {
+    if (!resultChecked_) {
         u.mergeCoplanarEntities();
+        return false;
     }
+    // The passed faces of each operand carry its mark of being first or not.
+    unsigned mask = 0;
+    unsigned value = 0;
+    if (aNoLone && bNoLone) {
+        mask = value = kFaceFarInSound;
+    } else if (aNoLone || bNoLone) {
+        mask = kFaceFarInSound | kFaceOfFirstOperand;
+        value = aNoLone ? mask : kFaceFarInSound;
+    }
+    return u.mergeCoplanarEntities(facesWithBridges_, mask, value);
 }
 
 }  // namespace Facetron

@@ -63,44 +63,34 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     if (e == nullptr || e == head) {
         return nullptr;
     }
-    const int n = checkedLoopLength(head);
-    if (n < kShortLoop) {
-        return nullptr;
-    }
-    LoopRuns& stretches = loopRuns_[f];
-    std::vector<LoopRun>& parts = stretches.parts;
+    std::vector<LoopRun>& parts = partScratch_;
     parts.clear();
-    parts.reserve((n + kPartLength - 1) / kPartLength);
-    // Each edge brings its start (and the vertex it was merged into, if any: only after a
-    // merge can there be one); the end of the part's last edge is its end, the next part's
-    // first start. The box is gathered in locals, coordinate by coordinate.
+    // One walk both checks that the loop closes and gathers its parts. Each edge brings its
+    // start (and the vertex it was merged into, if any: only after a merge can there be one);
+    // the end of the part's last edge is its end, the next part's first start. The box is
+    // gathered in locals, coordinate by coordinate.
     const bool merged = verticesMerged_;
-    Edge* g = head;
-    for (int i = 0; i < n;) {
-        double lx = kMaxReal, ly = kMaxReal, lz = kMaxReal;
-        double ux = kMinReal, uy = kMinReal, uz = kMinReal;
-        auto add = [&](const Point3d& p) {
-            lx = std::min(lx, p.x);
-            ly = std::min(ly, p.y);
-            lz = std::min(lz, p.z);
-            ux = std::max(ux, p.x);
-            uy = std::max(uy, p.y);
-            uz = std::max(uz, p.z);
-        };
-        auto addVertex = [&](Vertex* v) {
-            add(v->point());
-            if (merged) {
-                Vertex* const r = resolvedVertex(v);
-                if (r != v) {
-                    add(r->point());
-                }
+    double lx = kMaxReal, ly = kMaxReal, lz = kMaxReal;
+    double ux = kMinReal, uy = kMinReal, uz = kMinReal;
+    auto add = [&](const Point3d& p) {
+        lx = std::min(lx, p.x);
+        ly = std::min(ly, p.y);
+        lz = std::min(lz, p.z);
+        ux = std::max(ux, p.x);
+        uy = std::max(uy, p.y);
+        uz = std::max(uz, p.z);
+    };
+    auto addVertex = [&](Vertex* v) {
+        add(v->point());
+        if (merged) {
+            Vertex* const r = resolvedVertex(v);
+            if (r != v) {
+                add(r->point());
             }
-        };
-        Edge* const first = g;
-        for (const int end = std::min(n, i + kPartLength); i < end; ++i, g = g->next()) {
-            addVertex(g->vertex());
         }
-        addVertex(g->vertex());
+    };
+    Edge* first = head;
+    auto closePart = [&]() {
         LoopRun part;
         part.first = first;
         part.lower[0] = lx;
@@ -110,10 +100,37 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
         part.upper[1] = uy;
         part.upper[2] = uz;
         parts.push_back(part);
+        lx = ly = lz = kMaxReal;
+        ux = uy = uz = kMinReal;
+    };
+    addVertex(head->vertex());
+    int steps = 0;
+    const int n = checkedWalkLength(
+        head, [](Edge* g) { return g->next(); },
+        [&](Edge*, Edge* g) {
+            ++steps;
+            if (g == head) {
+                addVertex(g->vertex());
+                closePart();
+            } else if (steps % kPartLength == 0) {
+                addVertex(g->vertex());
+                closePart();
+                first = g;
+                addVertex(g->vertex());
+            } else {
+                addVertex(g->vertex());
+            }
+            return true;
+        });
+    if (n < kShortLoop) {
+        return nullptr;
     }
+    LoopRuns& stretches = loopRuns_[f];
+    stretches.parts.assign(parts.begin(), parts.end());
     // A stretch holds the points of its parts: the same box as gathered from its edges.
     std::vector<LoopRun>& runs = stretches.runs;
     runs.clear();
+    runs.reserve((parts.size() + LoopRuns::kPartsPerRun - 1) / LoopRuns::kPartsPerRun);
     for (size_t k = 0; k < parts.size(); ++k) {
         if (k % LoopRuns::kPartsPerRun == 0) {
             runs.push_back(parts[k]);
@@ -128,6 +145,7 @@ const BooleanEngine::LoopRuns* BooleanEngine::loopRuns(Face* f) {
     // Blocks and groups likewise, as unions of the boxes they are made of.
     auto gather = [](const std::vector<LoopRun>& from, size_t per, std::vector<LoopRun>& into) {
         into.clear();
+        into.reserve((from.size() + per - 1) / per);
         for (size_t k = 0; k < from.size(); ++k) {
             if (k % per == 0) {
                 into.push_back(from[k]);

@@ -109,9 +109,14 @@ private:
             base_[c] = b;
             int i = b;
             bool up = false, down = false;
+            // The buffers' size, looked up again only when they grow.
+            size_t room = engine_.distances_.size();
             auto put = [&](Edge* e, double d, int s) {
                 ++i;
-                reserve(i + 2);
+                if (static_cast<size_t>(i) + 2 >= room) {
+                    reserve(i + 2);
+                    room = engine_.distances_.size();
+                }
                 engine_.distances_[i] = d;
                 engine_.signs_[i] = s;
                 engine_.pairEdges_[i] = e;
@@ -147,12 +152,13 @@ private:
                 const std::vector<BooleanEngine::LoopRun>& parts = runs[c]->parts;
                 const size_t perRun = BooleanEngine::LoopRuns::kPartsPerRun;
                 const double margin = 64.0 * gEpsAbs;
+                const BoxSide boxSide(other, margin);
                 const size_t perGroup = BooleanEngine::LoopRuns::kRunsPerGroup;
                 const size_t perBlock = BooleanEngine::LoopRuns::kRunsPerBlock;
                 const std::vector<BooleanEngine::LoopRun>& blocks = runs[c]->blocks;
                 // The class a stretch from `run` up to `stop` stands for as a whole, if any.
                 auto skippedSide = [&](const BooleanEngine::LoopRun& run, Edge* stop) {
-                    const int side = sideOfBox(other, run, margin);
+                    const int side = boxSide(run);
                     if (side != 0 || !skipAway || !isClear(run, otherBox, margin)) {
                         return side;
                     }
@@ -231,24 +237,41 @@ private:
         }
     }
 
-    // The class every point of the stretch's box has relative to the plane, kept clear of it
-    // by margin; 0 when the box comes near the plane or crosses it.
-    static int sideOfBox(const Plane& plane, const BooleanEngine::LoopRun& run, double margin) {
-        Point3d centre(0.0, 0.0, 0.0);
-        double reach = 0.0;
-        for (int i = 0; i < 3; ++i) {
-            centre[i] = 0.5 * (run.lower[i] + run.upper[i]);
-            reach += std::fabs(plane.normal[i]) * 0.5 * (run.upper[i] - run.lower[i]);
+    // The class every point of a stretch's box has relative to the plane, kept clear of it by
+    // margin; 0 when the box comes near the plane or crosses it. What depends on the plane
+    // alone is worked out once for all the stretches of a loop.
+    class BoxSide {
+    public:
+        BoxSide(const Plane& plane, double margin)
+            : plane_(plane), above_(gEpsAbs + margin), below_(-gEpsAbs - margin) {
+            for (int i = 0; i < 3; ++i) {
+                halfNormal_[i] = std::fabs(plane.normal[i]) * 0.5;
+            }
         }
-        const double d = plane.dist(centre);
-        if (d - reach > gEpsAbs + margin) {
-            return 1;
+
+        int operator()(const BooleanEngine::LoopRun& run) const {
+            Point3d centre(0.0, 0.0, 0.0);
+            double reach = 0.0;
+            for (int i = 0; i < 3; ++i) {
+                centre[i] = 0.5 * (run.lower[i] + run.upper[i]);
+                reach += halfNormal_[i] * (run.upper[i] - run.lower[i]);
+            }
+            const double d = plane_.dist(centre);
+            if (d - reach > above_) {
+                return 1;
+            }
+            if (d + reach < below_) {
+                return -1;
+            }
+            return 0;
         }
-        if (d + reach < -gEpsAbs - margin) {
-            return -1;
-        }
-        return 0;
-    }
+
+    private:
+        const Plane& plane_;
+        double halfNormal_[3];
+        double above_;
+        double below_;
+    };
 
     // Whether the stretch's box stays farther than margin from box in some direction.
     static bool isClear(const BooleanEngine::LoopRun& run, const Interval3d& box, double margin) {

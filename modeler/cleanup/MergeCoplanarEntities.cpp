@@ -160,6 +160,46 @@ bool anyVertexTagged(const Vertex* list, Tag tag) {
     return false;
 }
 
+// Whether at least three loop edges start where e starts, before being the edge that ends there
+// in e's loop: e, before's partner and the edge after e's partner in its loop, each checked to
+// start there. Partners of a sound body's loop edges are loop edges of its faces, so three
+// distinct ones are three uses. (The next edge of the loop asks for e's partner as before's, so
+// each partner is fetched once.) False says nothing: the vertex is then counted.
+bool startsThreeEdges(const Edge* before, const Edge* e) {
+    const Vertex* const v = e->vertex();
+    const Edge* const e1 = before->partner();
+    const Edge* const back = e->partner();
+    if (e1 == nullptr || back == nullptr) {
+        return false;
+    }
+    const Edge* const e2 = back->next();
+    return e2 != nullptr && e1 != e && e2 != e && e2 != e1 && e1->vertex() == v &&
+           e2->vertex() == v && e1->face() != nullptr && e2->face() != nullptr;
+}
+
+// Whether some vertex of the faces may be used by just one or two loop edges.
+bool mayHoldLoneVertex(const std::vector<const Face*>& faces) {
+    for (const Face* f : faces) {
+        const Edge* const head = f->edgeLoop();
+        if (head == nullptr) {
+            continue;
+        }
+        const Edge* before = head;
+        const Edge* e = head->next();
+        while (true) {
+            if (!startsThreeEdges(before, e)) {
+                return true;
+            }
+            if (e == head) {
+                break;
+            }
+            before = e;
+            e = e->next();
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 void Body::mergeCoplanarEntities() {
@@ -170,31 +210,30 @@ void Body::mergeCoplanarEntities() {
     mergeCoplanarEntities(facesWithBridges);
 }
 
-void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
+bool Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges, unsigned passedMask,
+                                 unsigned passedValue) {
     // A face of the list without a bridge swallows nothing and gains nothing: only faces that
     // swallow gain edges.
-    setFaceFlags(kOff, kFaceMergedScratch);
-    // Vertex tags count the loop edges starting at each vertex once the bridges are gone;
-    // merging across bridges neither reads nor sets them.
-    // The same walk gathers the body's box as interval() would, in the same order: when no
-    // vertex goes, it is the box of the body that comes out.
-    Point3d lower = Interval3d::kNull.lower;
-    Point3d upper = Interval3d::kNull.upper;
-    for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
-        v->setFlagOff(kVertexMergedScratch);
-        v->setTag(0);
-        // As Interval3d's += takes a point, held in registers.
-        const Point3d& p = v->point();
-        lower.x = std::min(lower.x, p.x);
-        lower.y = std::min(lower.y, p.y);
-        lower.z = std::min(lower.z, p.z);
-        upper.x = std::max(upper.x, p.x);
-        upper.y = std::max(upper.y, p.y);
-        upper.z = std::max(upper.z, p.z);
+    // Without curves, the faces not passed over are gathered in the same walk (see below).
+    const bool restricted = passedMask != 0 && curveList_ == nullptr;
+    std::vector<const Face*> reached;
+    auto gatherReached = [&] {
+        reached.clear();
+        for (Face* f = faceList_; f != nullptr; f = f->next()) {
+            f->setFlagOff(kFaceMergedScratch);
+            if ((f->flags() & passedMask) != passedValue) {
+                reached.push_back(f);
+            }
+        }
+    };
+    if (restricted) {
+        gatherReached();
+    } else {
+        setFaceFlags(kOff, kFaceMergedScratch);
     }
-
-    // Only faces swallowed here carry the mark now: when none was, there is nothing to free
-    // and the face list need not be walked for it.
+    // Merging across bridges neither reads nor sets vertex marks or tags, nor moves a vertex.
+    // Only faces swallowed here carry the mark afterwards: when none was, there is nothing to
+    // free and the face list need not be walked for it.
     bool anySwallowed = false;
     for (Face* f : facesWithBridges) {
         if (f->isFlagOn(kFaceMergedScratch)) {
@@ -206,6 +245,52 @@ void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
     }
     if (anySwallowed) {
         deleteMarkedFaces(kFaceMergedScratch);
+        // The swallowed faces are gone.
+        if (restricted) {
+            gatherReached();
+        }
+    }
+
+    // The body's box as interval() would gather it, in the same order: when no vertex goes, it
+    // is the box of the body that comes out.
+    Point3d lower = Interval3d::kNull.lower;
+    Point3d upper = Interval3d::kNull.upper;
+    auto keepBox = [&lower, &upper](const Point3d& p) {
+        // As Interval3d's += takes a point, held in registers.
+        lower.x = std::min(lower.x, p.x);
+        lower.y = std::min(lower.y, p.y);
+        lower.z = std::min(lower.z, p.z);
+        upper.x = std::max(upper.x, p.x);
+        upper.y = std::max(upper.y, p.y);
+        upper.z = std::max(upper.z, p.z);
+    };
+    auto storeBox = [this, &lower, &upper] {
+        Interval3d box(lower, upper, 0);
+        box.enlarge(10.0 * gEpsAbs);
+        interval_ = box;
+        flags_ |= kBodyIntervalValidFlag;
+    };
+
+    // A vertex used only by passed faces is used as it was in its operand, where no vertex was
+    // used by one or two loop edges. When every vertex of the other faces is seen to start at
+    // least three, no spike or collinear pair is left anywhere (both need a vertex used once or
+    // twice), and without curves none can fall out of use: counting every vertex's uses over
+    // the whole body would change nothing. This is what makes an operation that reaches a
+    // small part of a large body cost in proportion to that part.
+    if (restricted && !mayHoldLoneVertex(reached)) {
+        for (const Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+            keepBox(v->point());
+        }
+        modified();
+        storeBox();
+        return true;
+    }
+
+    // Vertex tags count the loop edges starting at each vertex once the bridges are gone.
+    for (Vertex* v = vertexList_; v != nullptr; v = v->next()) {
+        v->setFlagOff(kVertexMergedScratch);
+        v->setTag(0);
+        keepBox(v->point());
     }
 
     // The walk that counts also finds the curves in use; should a spike or a collinear pair go
@@ -263,11 +348,9 @@ void Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges) {
 
     modified();
     if (!changed) {
-        Interval3d box(lower, upper, 0);
-        box.enlarge(10.0 * gEpsAbs);
-        interval_ = box;
-        flags_ |= kBodyIntervalValidFlag;
+        storeBox();
     }
+    return !anyTip && !anyPair;
 }
 
 }  // namespace Facetron

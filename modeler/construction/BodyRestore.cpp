@@ -357,8 +357,8 @@ Body Body::restore(SaveRestoreCallback* cb) {
     Body body;
     const int version = readVersion(cb);
     const Counts n = readCounts(cb);
-    body.setFlags(recordio::restoreUint32(cb) &
-                  ~(kBodyIntervalValidFlag | kBodyKnownSoundMark | kBodyFittedPlanesMark));
+    body.setFlags(recordio::restoreUint32(cb) & ~(kBodyIntervalValidFlag | kBodyKnownSoundMark |
+                                                  kBodyFittedPlanesMark | kBodyNoLoneVertexMark));
     const std::vector<Vertex*> vertices = readVertices(cb, body, n, version);
     const std::vector<std::int32_t> edgeCurves = readLoops(cb, body, n, vertices);
     const std::vector<std::int32_t> faceSurfaces = readFaceRecords(cb, body, n, version);

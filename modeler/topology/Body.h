@@ -218,9 +218,14 @@ public:
     // Marks the body known sound; whether its cached planes are fits is not known then.
     void setKnownSound(double volume) {
         knownVolume_ = volume;
-        setFlagOff(kBodyFittedPlanesMark);
+        setFlagOff(kBodyFittedPlanesMark | kBodyNoLoneVertexMark);
         setFlagOn(kBodyKnownSoundMark);
     }
+    // Whether the body is known sound and every vertex is used by none or at least three loop
+    // edges: the clean-up after a Boolean on it then need only look at the vertices of the
+    // faces the operation reached. Set after setKnownSound, by the Boolean that made the body.
+    bool hasNoLoneVertex() const { return isKnownSound() && isFlagOn(kBodyNoLoneVertexMark); }
+    void setNoLoneVertex() { setFlagOn(kBodyNoLoneVertexMark); }
 
     // Bounding box of the vertices, enlarged by 10 * gEpsAbs on every side; cached.
     const Interval3d& interval() const;
@@ -487,8 +492,13 @@ private:
     // Takes over everything of other and leaves it empty.
     void takeFrom(const Body& other);
     // mergeCoplanarEntities for a body whose loops and rings are known to be sound, given its
-    // faces that may hold bridges (in face list order, a superset of those that do).
-    void mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges);
+    // faces that may hold bridges (in face list order, a superset of those that do). Faces
+    // whose flags under passedMask equal passedValue (none when the mask is 0) are passed over
+    // faces of an operand without lone vertices, unchanged with all their partners: a vertex
+    // used only by such faces is used as it was in the operand. Returns whether no vertex of the
+    // body is used by just one or two loop edges (nothing was cut off or joined).
+    bool mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges, unsigned passedMask = 0,
+                               unsigned passedValue = 0);
 
     // Mutable so that a transfer can empty a source passed by const reference and const
     // queries can refresh the caches.

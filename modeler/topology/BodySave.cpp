@@ -120,8 +120,8 @@ void Body::save(SaveRestoreCallback* cb) const {
     recordio::saveInt32(cb, n.curves);
     // Whether the box happens to be cached says nothing about the body, and the reader drops
     // the bit anyway: leaving it out makes equal bodies give equal streams.
-    recordio::saveUint32(
-        cb, flags_ & ~(kBodyIntervalValidFlag | kBodyKnownSoundMark | kBodyFittedPlanesMark));
+    recordio::saveUint32(cb, flags_ & ~(kBodyIntervalValidFlag | kBodyKnownSoundMark |
+                                        kBodyFittedPlanesMark | kBodyNoLoneVertexMark));
 
     for (const Vertex* v = vertexList_; v != nullptr; v = v->next()) {
         v->save(cb);

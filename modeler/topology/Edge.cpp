@@ -11,6 +11,7 @@ namespace Facetron {
 
 // The entity pool hands out slots aligned to 8 bytes.
 static_assert(alignof(Edge) <= 8, "a edge needs more alignment than the entity pool gives");
+static_assert(sizeof(Edge) == 72, "the field order assumes a 72-byte edge");
 
 namespace {
 
@@ -60,13 +61,13 @@ std::atomic<std::uint32_t> gEdgeSerial{0};
 
 Edge::Edge()
     : serial_(gEdgeSerial.fetch_add(1, std::memory_order_relaxed)),
-      tag_(0),
-      vertex_(nullptr),
-      face_(nullptr),
       next_(nullptr),
-      prev_(nullptr),
-      partner_(this),
+      vertex_(nullptr),
       curve_(nullptr),
+      partner_(this),
+      face_(nullptr),
+      prev_(nullptr),
+      tag_(0),
       color_(gDefaultColor) {}
 
 Edge::Edge(Vertex* v, Face* f, Edge* after, Edge* partner, Curve* c) : Edge() {

@@ -156,14 +156,19 @@ public:
     std::uint32_t serial() const { return serial_; }
 
 private:
+    // An edge takes 72 bytes, so most edges straddle two cache lines. The fields are ordered
+    // so that the commonest walks read one line of each edge: the loop link and the start
+    // vertex right after the flags (walks along a loop for its points), then the curve (the
+    // walks that mark what a loop uses), the ring link and the face (walks across rings),
+    // and last the fields that fewer walks read.
     std::uint32_t serial_;
-    Tag tag_;
-    Vertex* vertex_;
-    Face* face_;
     Edge* next_;
-    Edge* prev_;
-    Edge* partner_;
+    Vertex* vertex_;
     Curve* curve_;
+    Edge* partner_;
+    Face* face_;
+    Edge* prev_;
+    Tag tag_;
     Color color_;
 };
 

@@ -45,6 +45,11 @@ inline constexpr unsigned kBodyKnownSoundMark = 0x80000000;
 // take the planes over. Set by the check of a new primitive; Body::setKnownSound and negating
 // clear it; never saved.
 inline constexpr unsigned kBodyFittedPlanesMark = 0x40000000;
+// Lasting, meaningful only together with kBodyKnownSoundMark: the clean-up that ended the
+// Boolean which made the body found no vertex used by just one or two loop edges, so the body
+// holds no spike and no collinear pair to join (Body::hasNoLoneVertex). Turning faces round
+// keeps it; Body::setKnownSound clears it; never saved.
+inline constexpr unsigned kBodyNoLoneVertexMark = 0x20000000;
 
 // Vertex.
 inline constexpr unsigned kVertexHullUnusedScratch = 0x80000000;  // convex hull: no face uses it
@@ -104,8 +109,8 @@ static_assert(flagbits::disjoint({flagbits::kVertexPublic, kVertexHullUnusedScra
                   flagbits::disjoint({flagbits::kVertexPublic, kVertexMergedScratch}) &&
                   flagbits::disjoint({flagbits::kVertexPublic, kVertexDuplicateScratch}),
               "private vertex bits");
-static_assert(flagbits::disjoint({flagbits::kBodyPublic, kBodyKnownSoundMark,
-                                  kBodyFittedPlanesMark}),
+static_assert(flagbits::disjoint({flagbits::kBodyPublic, kBodyKnownSoundMark, kBodyFittedPlanesMark,
+                                  kBodyNoLoneVertexMark}),
               "private body bits");
 static_assert(flagbits::disjoint({flagbits::kEdgePublic, kEdgeNotDisplayedScratch,
                                   kEdgeInsidePatchScratch}),

@@ -116,6 +116,86 @@ TEST(BooleanKnownSound, ChainedResultsDoNotDependOnTheSkippedCheck) {
     EXPECT_TRUE(fast.part.isValid());
 }
 
+// A drilled block: its clean-up found every vertex used by three loop edges or more, which the
+// result remembers.
+Body drilledBlock() {
+    Body part = Body::box(Point3d(0, 0, 0), Vector3d(4, 2, 1));
+    part -= Body::cylinder(Line3d(Point3d(1, 1, -1), Vector3d(0, 0, 3)), 0.5, 12);
+    return part;
+}
+
+TEST(BooleanKnownSound, CleanUpOfAChainMatchesAFullCleanUp) {
+    // The clean-up after an operation on a remembered result looks only at the faces the
+    // operation reached; it must leave what a clean-up of the whole body leaves. Each case runs
+    // once on the remembered results and once with every operand forgotten first.
+    struct Case {
+        const char* name;
+        std::function<Body(Body&)> apply;
+    };
+    auto block = [](double x, double y, double z, double dx, double dy, double dz) {
+        return Body::box(Point3d(x, y, z), Vector3d(dx, dy, dz));
+    };
+    const Case cases[] = {
+        // Coplanar faces merge across the seam; the seam's ends become collinear pairs.
+        {"flush block added", [&](Body& b) { return b + block(4, 0, 0, 2, 2, 1); }},
+        {"flush block added to the other operand",
+         [&](Body& b) {
+             Body other = block(4, 0, 0, 2, 2, 1);
+             return other + b;
+         }},
+        {"narrower flush block added", [&](Body& b) { return b + block(4, 0, 0, 1, 1, 1); }},
+        {"block on top, flush with two sides",
+         [&](Body& b) { return b + block(2, 0, 1, 1, 2, 1); }},
+        {"end cut off", [&](Body& b) { return b - block(3, -1, -1, 2, 4, 3); }},
+        {"slot across", [&](Body& b) { return b - block(2.5, -1, 0.5, 0.5, 4, 1); }},
+        {"step cut, then the step filled",
+         [&](Body& b) {
+             Body cut = b - block(3, -1, 0.5, 2, 4, 1);
+             return cut + block(3, 0, 0.5, 1, 2, 0.5);
+         }},
+        {"second hole",
+         [](Body& b) {
+             return b - Body::cylinder(Line3d(Point3d(3, 1, -1), Vector3d(0, 0, 3)), 0.5, 12);
+         }},
+        {"kept half", [&](Body& b) { return b * block(-1, -1, -1, 3, 4, 3); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body kept = drilledBlock();
+        ASSERT_TRUE(kept.hasNoLoneVertex());
+        Body forgotten = drilledBlock();
+        forgotten.modified();
+        ASSERT_FALSE(forgotten.hasNoLoneVertex());
+        const Body fast = c.apply(kept);
+        const Body full = c.apply(forgotten);
+        EXPECT_TRUE(printed(fast) == printed(full));
+        EXPECT_EQ(fast.hasNoLoneVertex(), full.hasNoLoneVertex());
+        EXPECT_TRUE(fast.isValid());
+    }
+}
+
+TEST(BooleanKnownSound, NoLoneVertexIsRememberedOnlyWhileSound) {
+    Body part = drilledBlock();
+    ASSERT_TRUE(part.hasNoLoneVertex());
+    EXPECT_TRUE(part.copy().hasNoLoneVertex());
+    // Turning the faces round uses each vertex as often as before.
+    Body turned = part.copy();
+    turned.negate();
+    EXPECT_TRUE(turned.hasNoLoneVertex());
+    Body moved = part.copy();
+    moved.translate(Vector3d(1, 0, 0));
+    EXPECT_FALSE(moved.hasNoLoneVertex());
+    Body told = part.copy();
+    told.setKnownSound(told.knownVolume());
+    EXPECT_FALSE(told.hasNoLoneVertex());
+    // A clean-up that joined collinear edges does not say that none are left.
+    Body joined = part + Body::box(Point3d(4, 0, 0), Vector3d(2, 2, 1));
+    EXPECT_TRUE(joined.isKnownSound());
+    EXPECT_FALSE(joined.hasNoLoneVertex());
+    // A primitive as made was never cleaned up.
+    EXPECT_FALSE(Body::box(Point3d(0, 0, 0), Vector3d(1, 1, 1)).hasNoLoneVertex());
+}
+
 Body knownSoundBody() {
     Body a = Body::box(Point3d(0, 0, 0), Vector3d(2, 2, 2));
     Body b = Body::box(Point3d(1, 1, 1), Vector3d(2, 2, 2));

@@ -119,10 +119,11 @@ void expectRoundTrip(const Body& original) {
     EXPECT_EQ(restored.faceCount(), original.faceCount());
     EXPECT_EQ(restored.surfaceCount(), original.surfaceCount());
     EXPECT_EQ(restored.curveCount(), original.curveCount());
-    // Whether the body is known to be sound (with fitted planes) is never saved: a file is
-    // outside input.
-    EXPECT_EQ(restored.flags(), original.flags() & ~(kBodyIntervalValidFlag | kBodyKnownSoundMark |
-                                                     kBodyFittedPlanesMark));
+    // Whether the body is known to be sound (with fitted planes, without lone vertices) is never
+    // saved: a file is outside input.
+    EXPECT_EQ(restored.flags(),
+              original.flags() & ~(kBodyIntervalValidFlag | kBodyKnownSoundMark |
+                                   kBodyFittedPlanesMark | kBodyNoLoneVertexMark));
     // Mass properties add up face by face, so the loop turn may only touch the last bits.
     double a0, v0, a1, v1;
     Point3d c0, m0, p0, c1, m1, p1;
