@@ -92,7 +92,9 @@ void BooleanEngine::assemble() {
     bool sound = true;
     seams_.clear();
     resultSixVolume_ = 0.0;
-    std::vector<const Point3d*> corners;
+    // The loop's corners, copied while the walk has each vertex at hand: the fan reads them
+    // in order, not scattered over the body's vertices.
+    std::vector<Point3d>& corners = corners_;
     checkedLoops_.clear();
     // What every edge of the result needs, checked or not: its vertex and curve marked used,
     // its face told it may hold a bridge, a ring along the intersection treated.
@@ -150,7 +152,7 @@ void BooleanEngine::assemble() {
                 closes = false;
                 break;
             }
-            corners.push_back(&e->vertex()->point());
+            corners.push_back(e->vertex()->point());
             noteEdge(rf, e);
             if (!passed) {
                 if (next->prev() != e || e->face() != rf || e->vertex() == next->vertex()) {
@@ -213,11 +215,28 @@ void BooleanEngine::assemble() {
     resultChecked_ = balancedOperands_;
 }
 
-void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners, bool turned) {
-    addFan(resultSixVolume_, corners, turned);
+void BooleanEngine::addFanVolume(const std::vector<Point3d>& corners, bool turned) {
+    fanSum(resultSixVolume_, corners, turned);
 }
 
 void BooleanEngine::addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned) {
+    fanSum(sum, corners, turned);
+}
+
+namespace {
+
+const Point3d& pointOf(const Point3d& p) {
+    return p;
+}
+
+const Point3d& pointOf(const Point3d* p) {
+    return *p;
+}
+
+}  // namespace
+
+template <class Corner>
+void BooleanEngine::fanSum(double& sum, const std::vector<Corner>& corners, bool turned) {
     // The same terms, in the same order, as enclosedVolume sums for the result's loop: a fan
     // from the loop's first vertex, or, when the loop is to be turned round, from the first
     // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2. (A loop turned round
@@ -228,14 +247,14 @@ void BooleanEngine::addFan(double& sum, const std::vector<const Point3d*>& corne
     };
     if (!turned) {
         for (size_t j = 2; j < n; ++j) {
-            term(*corners[0], *corners[j - 1], *corners[j]);
+            term(pointOf(corners[0]), pointOf(corners[j - 1]), pointOf(corners[j]));
         }
         return;
     }
-    const Point3d* before = corners[0];
+    const Point3d* before = &pointOf(corners[0]);
     for (size_t j = n - 1; j >= 2; --j) {
-        term(*corners[1], *before, *corners[j]);
-        before = corners[j];
+        term(pointOf(corners[1]), *before, pointOf(corners[j]));
+        before = &pointOf(corners[j]);
     }
 }
 

@@ -267,8 +267,12 @@ private:
     // A's faces far from B stand for the faces of -A without having been turned round.
     bool deferredTurn_ = false;
     double resultSixVolume_ = 0.0;
-    void addFanVolume(const std::vector<const Point3d*>& corners, bool turned);
+    void addFanVolume(const std::vector<Point3d>& corners, bool turned);
     static void addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned);
+    template <class Corner>
+    static void fanSum(double& sum, const std::vector<Corner>& corners, bool turned);
+    // The corners of the loop the assembly checks, kept with their room from loop to loop.
+    std::vector<Point3d> corners_;
     // Six times the volume f's loop encloses with the origin, summed as addFan does.
     static double loopSixVolume(const Face* f, bool turned);
     // Turns f round as Face::turn(-1) does (its loop known to close) and returns what
