@@ -64,6 +64,21 @@ void treatSeam(Edge* e) {
 
 }  // namespace
 
+void BooleanEngine::noteTurn(Face* f, int length) {
+    // Only a complement whose far faces of A were left standing turns the result by this
+    // list (any other result is turned whole). A face of A that stands turned round without
+    // having been turned stays as it is; the others are turned with the result, each loop
+    // walked once.
+    if (!deferredTurn_) {
+        return;
+    }
+    if (isDeferredTurn(f)) {
+        f->setFlagOff(kFaceTurnDeferred);
+    } else {
+        facesToTurn_.emplace_back(f, length);
+    }
+}
+
 void BooleanEngine::assemble() {
     Body& result = *result_;
     result.init(false);
@@ -95,7 +110,8 @@ void BooleanEngine::assemble() {
     // The loop's corners, copied while the walk has each vertex at hand: the fan reads them
     // in order, not scattered over the body's vertices.
     std::vector<Point3d>& corners = corners_;
-    checkedLoops_.clear();
+    facesToTurn_.clear();
+    bridgeCandidates_.clear();
     // What every edge of the result needs, checked or not: its vertex and curve marked used,
     // its face told it may hold a bridge, a ring along the intersection treated.
     const auto noteEdge = [&](Face* rf, Edge* e) {
@@ -125,6 +141,12 @@ void BooleanEngine::assemble() {
                 noteEdge(rf, e);
                 e = e->next();
             } while (e != head);
+            // Nothing on the intersection reaches it, so only its own edges can make it hold a
+            // bridge.
+            if (rf->isFlagOn(kFaceMayHoldBridge)) {
+                bridgeCandidates_.push_back(rf);
+            }
+            noteTurn(rf, -1);
             continue;
         }
         corners.clear();
@@ -193,10 +215,13 @@ void BooleanEngine::assemble() {
             continue;
         }
         addFanVolume(corners, resultTurned_ && !deferred);
-        // Every link of the loop was checked unless the face was passed over.
-        if (!passed) {
-            checkedLoops_.emplace_back(rf, n);
+        // The finish may find a seam along it. (Without far faces passed over, the finish
+        // walks the whole result itself.)
+        if (volumeByChange_) {
+            bridgeCandidates_.push_back(rf);
         }
+        // Every link of the loop was checked unless the face was passed over.
+        noteTurn(rf, passed ? -1 : n);
     }
     if (volumeByChange_) {
         resultSixVolume_ += changeSixVolume_;

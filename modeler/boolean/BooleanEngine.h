@@ -293,9 +293,15 @@ private:
     // The bridging's lists of the components of a face, reused with their room from face to
     // face.
     std::vector<std::vector<Edge*>> bridgeComponents_;
-    // The result faces whose loops the assembly found closed with consistent links, in list
-    // order, with their loops' lengths.
-    std::vector<std::pair<Face*, int>> checkedLoops_;
+    // The result faces the turn of the result turns round, in list order, each with its
+    // loop's length when the assembly found it closed with consistent links, else -1. The
+    // assembly notes them (and takes the deferred mark off the others) as it walks the result.
+    std::vector<std::pair<Face*, int>> facesToTurn_;
+    void noteTurn(Face* f, int length);
+    // Where far faces of A are passed over (volumeByChange_), the result faces that may hold
+    // a bridge after the finish, in list order: those the assembly checked, and far faces of
+    // A with a bridge of their own.
+    std::vector<Face*> bridgeCandidates_;
     std::vector<Face*> facesWithBridges_;
     // Some vertex was merged into another during the sweep (its tag forwards to it).
     bool verticesMerged_;
