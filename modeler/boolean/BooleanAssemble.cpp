@@ -64,6 +64,21 @@ void treatSeam(Edge* e) {
 
 }  // namespace
 
+void BooleanEngine::noteTurn(Face* f, int length) {
+    // Only a complement whose far faces of A were left standing turns the result by this
+    // list (any other result is turned whole). A face of A that stands turned round without
+    // having been turned stays as it is; the others are turned with the result, each loop
+    // walked once.
+    if (!deferredTurn_) {
+        return;
+    }
+    if (isDeferredTurn(f)) {
+        f->setFlagOff(kFaceTurnDeferred);
+    } else {
+        facesToTurn_.emplace_back(f, length);
+    }
+}
+
 void BooleanEngine::assemble() {
     Body& result = *result_;
     result.init(false);
@@ -92,8 +107,11 @@ void BooleanEngine::assemble() {
     bool sound = true;
     seams_.clear();
     resultSixVolume_ = 0.0;
-    std::vector<const Point3d*> corners;
-    checkedLoops_.clear();
+    // The loop's corners, copied while the walk has each vertex at hand: the fan reads them
+    // in order, not scattered over the body's vertices.
+    std::vector<Point3d>& corners = corners_;
+    facesToTurn_.clear();
+    bridgeCandidates_.clear();
     // What every edge of the result needs, checked or not: its vertex and curve marked used,
     // its face told it may hold a bridge, a ring along the intersection treated.
     const auto noteEdge = [&](Face* rf, Edge* e) {
@@ -123,6 +141,12 @@ void BooleanEngine::assemble() {
                 noteEdge(rf, e);
                 e = e->next();
             } while (e != head);
+            // Nothing on the intersection reaches it, so only its own edges can make it hold a
+            // bridge.
+            if (rf->isFlagOn(kFaceMayHoldBridge)) {
+                bridgeCandidates_.push_back(rf);
+            }
+            noteTurn(rf, -1);
             continue;
         }
         corners.clear();
@@ -150,7 +174,7 @@ void BooleanEngine::assemble() {
                 closes = false;
                 break;
             }
-            corners.push_back(&e->vertex()->point());
+            corners.push_back(e->vertex()->point());
             noteEdge(rf, e);
             if (!passed) {
                 if (next->prev() != e || e->face() != rf || e->vertex() == next->vertex()) {
@@ -191,10 +215,13 @@ void BooleanEngine::assemble() {
             continue;
         }
         addFanVolume(corners, resultTurned_ && !deferred);
-        // Every link of the loop was checked unless the face was passed over.
-        if (!passed) {
-            checkedLoops_.emplace_back(rf, n);
+        // The finish may find a seam along it. (Without far faces passed over, the finish
+        // walks the whole result itself.)
+        if (volumeByChange_) {
+            bridgeCandidates_.push_back(rf);
         }
+        // Every link of the loop was checked unless the face was passed over.
+        noteTurn(rf, passed ? -1 : n);
     }
     if (volumeByChange_) {
         resultSixVolume_ += changeSixVolume_;
@@ -213,11 +240,28 @@ void BooleanEngine::assemble() {
     resultChecked_ = balancedOperands_;
 }
 
-void BooleanEngine::addFanVolume(const std::vector<const Point3d*>& corners, bool turned) {
-    addFan(resultSixVolume_, corners, turned);
+void BooleanEngine::addFanVolume(const std::vector<Point3d>& corners, bool turned) {
+    fanSum(resultSixVolume_, corners, turned);
 }
 
 void BooleanEngine::addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned) {
+    fanSum(sum, corners, turned);
+}
+
+namespace {
+
+const Point3d& pointOf(const Point3d& p) {
+    return p;
+}
+
+const Point3d& pointOf(const Point3d* p) {
+    return *p;
+}
+
+}  // namespace
+
+template <class Corner>
+void BooleanEngine::fanSum(double& sum, const std::vector<Corner>& corners, bool turned) {
     // The same terms, in the same order, as enclosedVolume sums for the result's loop: a fan
     // from the loop's first vertex, or, when the loop is to be turned round, from the first
     // vertex of the turned loop, which runs v1, v0, v(n-1), ..., v2. (A loop turned round
@@ -228,14 +272,14 @@ void BooleanEngine::addFan(double& sum, const std::vector<const Point3d*>& corne
     };
     if (!turned) {
         for (size_t j = 2; j < n; ++j) {
-            term(*corners[0], *corners[j - 1], *corners[j]);
+            term(pointOf(corners[0]), pointOf(corners[j - 1]), pointOf(corners[j]));
         }
         return;
     }
-    const Point3d* before = corners[0];
+    const Point3d* before = &pointOf(corners[0]);
     for (size_t j = n - 1; j >= 2; --j) {
-        term(*corners[1], *before, *corners[j]);
-        before = corners[j];
+        term(pointOf(corners[1]), *before, pointOf(corners[j]));
+        before = &pointOf(corners[j]);
     }
 }
 

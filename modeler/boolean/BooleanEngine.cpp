@@ -101,7 +101,8 @@ void BooleanEngine::reset() {
     resultSixVolume_ = 0.0;
     seams_.clear();
     facesWithBridges_.clear();
-    checkedLoops_.clear();
+    facesToTurn_.clear();
+    bridgeCandidates_.clear();
 }
 
 unsigned BooleanEngine::farMark(int x) const {
@@ -155,29 +156,20 @@ void BooleanEngine::turnResult(Body& u) {
         u.negate();
         return;
     }
-    // Body::negate's checks and turns, over the faces that were turned round. A loop the
-    // assembly found closed, with consistent links, is not walked for that again.
-    std::vector<int> lengths;
-    size_t k = 0;
-    for (Face* f = u.faceList(); f != nullptr; f = f->next()) {
-        const bool known = k < checkedLoops_.size() && checkedLoops_[k].first == f;
-        k += known ? 1 : 0;
-        if (!isDeferredTurn(f)) {
-            const int n = known ? checkedLoops_[k - 1].second : consistentLoopLength(f->edgeLoop());
+    // Body::negate's checks and turns, over the faces the assembly noted (the others, far
+    // faces of A, stand as the turned result has them). A loop the assembly found closed, with
+    // consistent links, is not walked for that again; every other is checked before anything turns.
+    for (auto& [f, n] : facesToTurn_) {
+        if (n < 0) {
+            n = consistentLoopLength(f->edgeLoop());
             if (n < 0) {
                 throw eBadInput;
             }
-            lengths.push_back(n);
         }
     }
     u.flipFlag(kBodyNegatedFlag);
-    size_t i = 0;
-    for (Face* f = u.faceList(); f != nullptr; f = f->next()) {
-        if (isDeferredTurn(f)) {
-            f->setFlagOff(kFaceTurnDeferred);
-        } else {
-            f->turn(lengths[i++]);
-        }
+    for (const auto& [f, n] : facesToTurn_) {
+        f->turn(n);
     }
     u.setTriangleCache(nullptr);
     deferredTurn_ = false;

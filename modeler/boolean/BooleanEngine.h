@@ -270,8 +270,12 @@ private:
     // A's faces far from B stand for the faces of -A without having been turned round.
     bool deferredTurn_ = false;
     double resultSixVolume_ = 0.0;
-    void addFanVolume(const std::vector<const Point3d*>& corners, bool turned);
+    void addFanVolume(const std::vector<Point3d>& corners, bool turned);
     static void addFan(double& sum, const std::vector<const Point3d*>& corners, bool turned);
+    template <class Corner>
+    static void fanSum(double& sum, const std::vector<Corner>& corners, bool turned);
+    // The corners of the loop the assembly checks, kept with their room from loop to loop.
+    std::vector<Point3d> corners_;
     // Six times the volume f's loop encloses with the origin, summed as addFan does.
     static double loopSixVolume(const Face* f, bool turned);
     // Turns f round as Face::turn(-1) does (its loop known to close) and returns what
@@ -292,9 +296,15 @@ private:
     // The bridging's lists of the components of a face, reused with their room from face to
     // face.
     std::vector<std::vector<Edge*>> bridgeComponents_;
-    // The result faces whose loops the assembly found closed with consistent links, in list
-    // order, with their loops' lengths.
-    std::vector<std::pair<Face*, int>> checkedLoops_;
+    // The result faces the turn of the result turns round, in list order, each with its
+    // loop's length when the assembly found it closed with consistent links, else -1. The
+    // assembly notes them (and takes the deferred mark off the others) as it walks the result.
+    std::vector<std::pair<Face*, int>> facesToTurn_;
+    void noteTurn(Face* f, int length);
+    // Where far faces of A are passed over (volumeByChange_), the result faces that may hold
+    // a bridge after the finish, in list order: those the assembly checked, and far faces of
+    // A with a bridge of their own.
+    std::vector<Face*> bridgeCandidates_;
     std::vector<Face*> facesWithBridges_;
     // Some vertex was merged into another during the sweep (its tag forwards to it).
     bool verticesMerged_;

@@ -27,13 +27,23 @@ void BooleanEngine::finish() {
     }
     seams_.clear();
     // Every face that holds a bridge now is among these, in the order of the result's faces,
-    // the order in which the clean-up would find them.
+    // the order in which the clean-up would find them. Where the assembly passed far faces of
+    // A over, only the faces it noted can hold one, and the rest of the result is not walked.
     facesWithBridges_.clear();
-    for (Face* f = result_->faceList(); f != nullptr; f = f->next()) {
+    auto list = [this](Face* f) {
         if (f->isFlagOn(kFaceMayHoldBridge)) {
             // The clean-up may change it.
             f->setFlagOff(kFaceMayHoldBridge | kFaceFarInSound);
             facesWithBridges_.push_back(f);
+        }
+    };
+    if (volumeByChange_) {
+        for (Face* f : bridgeCandidates_) {
+            list(f);
+        }
+    } else {
+        for (Face* f = result_->faceList(); f != nullptr; f = f->next()) {
+            list(f);
         }
     }
 }

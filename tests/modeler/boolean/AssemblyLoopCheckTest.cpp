@@ -7,7 +7,9 @@
 #include "modeler/boolean/NewEdgeList.h"
 #include "modeler/geometry/ErrorCode.h"
 #include "modeler/geometry/InternalCode.h"
+#include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Point3d.h"
+#include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
 #include "modeler/topology/Edge.h"
 #include "modeler/topology/Face.h"
@@ -231,6 +233,31 @@ TEST(AssemblyLoopCheck, AListedLoopThatDoesNotCloseIsRefused) {
     EXPECT_STREQ(lastInternalSite(), "assemble: faces without vertices or unsound");
     // The loop's last edge, which nothing reaches any more, is the test's to free.
     delete cut.edges[1][2];
+}
+
+// The faces of A far from B are left standing as the complement would turn them, and the turn
+// of the result then leaves them alone: afterwards none may still carry the mark that says so
+// (it would go into saved files), and the result is the one the full complement gives.
+TEST(AssemblyLoopCheck, FacesTheComplementLeftAloneKeepNoMarkOfIt) {
+    auto drilled = [](bool forget) {
+        Body plate = Body::box(Point3d(0, 0, 0), Vector3d(100, 60, 10));
+        for (int i = 0; i < 3; ++i) {
+            if (forget) {
+                plate.modified();
+            }
+            plate -= Body::cylinder(Line3d(Point3d(20.0 + 30.0 * i, 30, -1), Vector3d(0, 0, 12)),
+                                    4.0, 16);
+        }
+        return plate;
+    };
+    const Body fast = drilled(false);
+    const Body full = drilled(true);
+    int faces = 0;
+    for (const Face* f = fast.faceList(); f != nullptr; f = f->next(), ++faces) {
+        EXPECT_TRUE(f->isFlagOff(kFaceTurnDeferred)) << "face " << faces;
+    }
+    EXPECT_EQ(faces, full.faceCount());
+    EXPECT_EQ(fast.volume(), full.volume());
 }
 
 }  // namespace
