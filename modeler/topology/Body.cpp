@@ -14,24 +14,46 @@ namespace Facetron {
 
 namespace {
 
-// Frees the edges of a loop. Robust against loops that never return to their head: a first
-// pass marks the reachable edges through `prev` (about to be freed anyway), so the second pass
-// frees each edge exactly once.
-void freeLoop(Edge* head) {
-    static char visitedMark;
-    Edge* const visited = reinterpret_cast<Edge*>(&visitedMark);
-    int count = 0;
-    for (Edge* e = head; e != nullptr && e->prev() != visited; e = e->next()) {
-        e->setPrev(visited);
-        ++count;
+// Takes the edges of a loop onto a chain of edges to free, each edge once however the body's
+// loops are linked: a loop that never returns to its head, or runs into another face's loop
+// (the pieces of a refused result can share the edges of a loop that did not close), stops at
+// the first edge already taken. A taken edge is marked through `prev` and linked to the next
+// one taken through `next` (it is about to be freed anyway); its successor is read first.
+class EdgeRelease {
+public:
+    void take(Edge* head) {
+        for (Edge* e = head; e != nullptr && e->prev() != visited();) {
+            Edge* const next = e->next();
+            e->setPrev(visited());
+            e->setNext(nullptr);
+            if (last_ != nullptr) {
+                last_->setNext(e);
+            } else {
+                first_ = e;
+            }
+            last_ = e;
+            e = next;
+        }
     }
-    Edge* e = head;
-    for (int i = 0; i < count; ++i) {
-        Edge* n = e->next();
-        delete e;
-        e = n;
+    // Frees every edge taken, in the order taken. Only once every loop is taken: an edge freed
+    // earlier could not tell a later loop that it was taken.
+    void free() {
+        for (Edge* e = first_; e != nullptr;) {
+            Edge* const next = e->next();
+            delete e;
+            e = next;
+        }
+        first_ = last_ = nullptr;
     }
-}
+
+private:
+    static Edge* visited() {
+        static char mark;
+        return reinterpret_cast<Edge*>(&mark);
+    }
+    Edge* first_ = nullptr;
+    Edge* last_ = nullptr;
+};
 
 // Loop length of a face; a loop that does not close is a corrupt body.
 int loopLength(const Face* f) {
@@ -107,12 +129,14 @@ void Body::init(bool freeAll) {
             delete c;
             c = n;
         }
+        EdgeRelease edges;
         for (Face* f = faceList_; f != nullptr;) {
             Face* n = f->next();
-            freeLoop(f->edgeLoop());
+            edges.take(f->edgeLoop());
             delete f;
             f = n;
         }
+        edges.free();
         delete triangleCache_;
     }
     flags_ = 0;
