@@ -235,6 +235,51 @@ TEST(AssemblyLoopCheck, AListedLoopThatDoesNotCloseIsRefused) {
     delete cut.edges[1][2];
 }
 
+// Pieces made from a loop that does not close can share edges: two listed edges of one broken
+// loop each start a piece, or a broken loop runs on into the loop another piece keeps. The
+// result is refused, and its release must free every edge exactly once, whichever piece goes
+// first (the sanitizers would tell a use after free or a double free).
+TEST(AssemblyLoopCheck, PiecesSharingTheEdgesOfABrokenLoopAreFreedOnce) {
+    struct Case {
+        const char* name;
+        std::vector<CutFace::Loop> loops;
+        std::vector<std::pair<int, int>> listed;
+        std::pair<int, int> relinkFrom;  // the edge whose next is changed
+        std::pair<int, int> relinkTo;    // its new next
+        int pieces;
+    };
+    const Case cases[] = {
+        // 0 -> 1 -> 2 -> 3 -> 1: the piece from edge 0 runs into the cycle the piece from
+        // edge 2 holds.
+        {"two listed edges of one loop",
+         {{3, {}, kEdgeOutside}, {4, {0, 2}, kEdgeOutside}},
+         {{1, 0}, {1, 2}},
+         {1, 3},
+         {1, 1},
+         3},
+        // The listed loop's last edge leads into the head's loop, which is kept on its own.
+        {"a loop running into another kept loop",
+         {{3, {}, kEdgeOutside}, {3, {0}, kEdgeOutside}},
+         {{1, 0}},
+         {1, 2},
+         {0, 1},
+         2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Body a;
+        Body b;
+        CutFace cut(a, c.loops, c.listed);
+        cut.edges[c.relinkFrom.first][c.relinkFrom.second]->setNext(
+            cut.edges[c.relinkTo.first][c.relinkTo.second]);
+        EXPECT_EQ(codeOfAssembly(a, b, cut.face), 1033);
+        EXPECT_STREQ(lastInternalSite(), "assemble: faces without vertices or unsound");
+        EXPECT_EQ(BooleanEngine::instance().result()->faceCount(), c.pieces);
+        // The engine's next operation frees the refused result.
+        BooleanEngine::instance().reset();
+    }
+}
+
 // The faces of A far from B are left standing as the complement would turn them, and the turn
 // of the result then leaves them alone: afterwards none may still carry the mark that says so
 // (it would go into saved files), and the result is the one the full complement gives.
