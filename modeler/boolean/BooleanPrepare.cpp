@@ -18,6 +18,17 @@ namespace Facetron {
 
 namespace {
 
+// Clears an edge's boolean marks and tag. Nearly every edge of an operand comes with marks
+// from the operation that made it, but hardly any with a tag; the tag lies mostly in another
+// cache line than the flags, and a line that is only read is not written back, so the tag is
+// stored only when it is set.
+void clearMarksAndTag(Edge* e) {
+    e->setFlagOff(kEdgeBooleanMarks);
+    if (e->tag() != 0) {
+        e->setTag(0);
+    }
+}
+
 // The engine walks loops and rings freely; a body whose loops do not close, whose edges name
 // another face or no vertex, or whose rings do not close is refused before the operation
 // starts. balanced stays true while every ring runs as often one way as the other. One walk
@@ -47,8 +58,7 @@ bool isSoundFace(const Face* f, bool& balanced, Interval3d& box, double& sixVolu
                 return false;
             }
             balanced = balanced && 2 * sameWay == members;
-            e->setFlagOff(kEdgeBooleanMarks);
-            e->setTag(0);
+            clearMarksAndTag(e);
             return true;
         });
     box.enlarge(10.0 * gEpsAbs);
@@ -66,8 +76,7 @@ void clearLoop(const Face* f, Interval3d& box, bool gatherBox) {
     Edge* e = head;
     if (!gatherBox) {
         do {
-            e->setFlagOff(kEdgeBooleanMarks);
-            e->setTag(0);
+            clearMarksAndTag(e);
             e = e->next();
         } while (e != head);
         return;
@@ -75,8 +84,7 @@ void clearLoop(const Face* f, Interval3d& box, bool gatherBox) {
     box = Interval3d::kNull;
     do {
         box += e->vertex()->point();
-        e->setFlagOff(kEdgeBooleanMarks);
-        e->setTag(0);
+        clearMarksAndTag(e);
         e = e->next();
     } while (e != head);
     box.enlarge(10.0 * gEpsAbs);

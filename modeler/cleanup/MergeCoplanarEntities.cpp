@@ -217,12 +217,22 @@ bool Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges, uns
     // Without curves, the faces not passed over are gathered in the same walk (see below).
     const bool restricted = passedMask != 0 && curveList_ == nullptr;
     std::vector<const Face*> reached;
+    // The union of the faces' cached boxes, and the faces that hold none (see below).
+    Interval3d facesBox = Interval3d::kNull;
+    std::vector<const Face*> unboxed;
     auto gatherReached = [&] {
         reached.clear();
+        unboxed.clear();
+        facesBox = Interval3d::kNull;
         for (Face* f = faceList_; f != nullptr; f = f->next()) {
             f->setFlagOff(kFaceMergedScratch);
             if ((f->flags() & passedMask) != passedValue) {
                 reached.push_back(f);
+            }
+            if (f->hasInterval()) {
+                facesBox += f->intervalCache_;
+            } else {
+                unboxed.push_back(f);
             }
         }
     };
@@ -277,12 +287,20 @@ bool Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges, uns
     // twice), and without curves none can fall out of use: counting every vertex's uses over
     // the whole body would change nothing. This is what makes an operation that reaches a
     // small part of a large body cost in proportion to that part.
+    //
+    // The body's box then comes from the faces' boxes, bit for bit: the engine lists exactly
+    // the vertices its kept loops use, merging across a bridge leaves both ends in use, and
+    // every face whose loop changed has dropped its box. A face's box is its vertices' box
+    // moved out by the same amount as the body's, and moving a bound by a fixed amount with
+    // rounding never reverses the order of two bounds, so the least of the faces' lower
+    // bounds is the least vertex coordinate moved down, as the body's box takes it.
     if (restricted && !mayHoldLoneVertex(reached)) {
-        for (const Vertex* v = vertexList_; v != nullptr; v = v->next()) {
-            keepBox(v->point());
+        for (const Face* f : unboxed) {
+            facesBox += f->interval();
         }
         modified();
-        storeBox();
+        interval_ = facesBox;
+        flags_ |= kBodyIntervalValidFlag;
         return true;
     }
 

@@ -12,9 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "modeler/geometry/Interval3d.h"
 #include "modeler/geometry/Line3d.h"
 #include "modeler/geometry/Plane.h"
 #include "modeler/geometry/Point3d.h"
+#include "modeler/geometry/Tolerances.h"
 #include "modeler/geometry/Transf3d.h"
 #include "modeler/geometry/Vector3d.h"
 #include "modeler/topology/Body.h"
@@ -32,6 +34,16 @@ constexpr double kPi = 3.14159265358979323846;
 
 Body drill(double x, double y, double r, int n) {
     return Body::cylinder(Line3d(Point3d(x, y, -1), Vector3d(0, 0, 12)), r, n);
+}
+
+// The box of the listed vertices, moved out as a body's box is.
+Interval3d vertexBox(const Body& b) {
+    Interval3d box;
+    for (const Vertex* v = b.vertexList(); v != nullptr; v = v->next()) {
+        box += v->point();
+    }
+    box.enlarge(10.0 * gEpsAbs);
+    return box;
 }
 
 // The area of the regular n-gon inscribed in a circle of radius r.
@@ -158,6 +170,16 @@ TEST(BooleanKnownSound, CleanUpOfAChainMatchesAFullCleanUp) {
              return b - Body::cylinder(Line3d(Point3d(3, 1, -1), Vector3d(0, 0, 3)), 0.5, 12);
          }},
         {"kept half", [&](Body& b) { return b * block(-1, -1, -1, 3, 4, 3); }},
+        // The body grows where only the new operand's faces reach.
+        {"block standing on top", [&](Body& b) { return b + block(2.5, 0.5, 1, 1, 1, 0.75); }},
+        {"post through, out on both sides",
+         [&](Body& b) { return b + block(2.5, 0.5, -0.5, 1, 1, 2.25); }},
+        // The highest point is on faces the second operation does not reach.
+        {"post at one end, the other end cut off",
+         [&](Body& b) {
+             Body post = b + block(0.25, 0.25, 1, 0.5, 0.5, 1);
+             return post - block(3, -1, -1, 2, 4, 4);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +193,15 @@ TEST(BooleanKnownSound, CleanUpOfAChainMatchesAFullCleanUp) {
         EXPECT_TRUE(printed(fast) == printed(full));
         EXPECT_EQ(fast.hasNoLoneVertex(), full.hasNoLoneVertex());
         EXPECT_TRUE(fast.isValid());
+        // The box the clean-up leaves is the box of the vertices, to the bit, however it was
+        // gathered.
+        const Interval3d box = vertexBox(fast);
+        for (const Body* b : {&fast, &full}) {
+            for (int i = 0; i < 3; ++i) {
+                EXPECT_EQ(b->interval().lower[i], box.lower[i]);
+                EXPECT_EQ(b->interval().upper[i], box.upper[i]);
+            }
+        }
     }
 }
 
