@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <vector>
 
 #include "modeler/geometry/Interval3d.h"
@@ -265,15 +264,7 @@ bool Body::mergeCoplanarEntities(const std::vector<Face*>& facesWithBridges, uns
     // is the box of the body that comes out.
     Point3d lower = Interval3d::kNull.lower;
     Point3d upper = Interval3d::kNull.upper;
-    auto keepBox = [&lower, &upper](const Point3d& p) {
-        // As Interval3d's += takes a point, held in registers.
-        lower.x = std::min(lower.x, p.x);
-        lower.y = std::min(lower.y, p.y);
-        lower.z = std::min(lower.z, p.z);
-        upper.x = std::max(upper.x, p.x);
-        upper.y = std::max(upper.y, p.y);
-        upper.z = std::max(upper.z, p.z);
-    };
+    auto keepBox = [&lower, &upper](const Point3d& p) { widenBounds(lower, upper, p); };
     auto storeBox = [this, &lower, &upper] {
         Interval3d box(lower, upper, 0);
         box.enlarge(10.0 * gEpsAbs);

@@ -1,6 +1,8 @@
 #ifndef FACETRON_GEOMETRY_INTERVAL3D_H
 #define FACETRON_GEOMETRY_INTERVAL3D_H
 
+#include <algorithm>
+
 #include "modeler/geometry/Interval2d.h"
 #include "modeler/geometry/IntervalBase.h"
 #include "modeler/geometry/Point3d.h"
@@ -37,6 +39,17 @@ struct Interval3d : IntervalBase<Interval3d, Point3d, double, 3> {
 };
 
 inline const Interval3d Interval3d::kNull;
+
+// Widens the bounds lower..upper to take in p, as Interval3d's += does. For walks that keep a
+// box's bounds in their own variables, so that the compiler can hold them in registers.
+inline void widenBounds(Point3d& lower, Point3d& upper, const Point3d& p) {
+    lower.x = std::min(lower.x, p.x);
+    lower.y = std::min(lower.y, p.y);
+    lower.z = std::min(lower.z, p.z);
+    upper.x = std::max(upper.x, p.x);
+    upper.y = std::max(upper.y, p.y);
+    upper.z = std::max(upper.z, p.z);
+}
 
 }  // namespace Facetron
 

@@ -1,7 +1,6 @@
 #ifndef FACETRON_TOPOLOGY_LOOPSELFCONTACT_H
 #define FACETRON_TOPOLOGY_LOOPSELFCONTACT_H
 
-#include <algorithm>
 #include <vector>
 
 #include "modeler/geometry/Interval3d.h"
@@ -54,12 +53,7 @@ public:
             lower_ = start;
             upper_ = start;
         }
-        lower_.x = std::min(lower_.x, start.x);
-        lower_.y = std::min(lower_.y, start.y);
-        lower_.z = std::min(lower_.z, start.z);
-        upper_.x = std::max(upper_.x, start.x);
-        upper_.y = std::max(upper_.y, start.y);
-        upper_.z = std::max(upper_.z, start.z);
+        widenBounds(lower_, upper_, start);
         probe_ += start.x + start.y + start.z;
         ++count_;
     }
